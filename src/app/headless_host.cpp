@@ -1,0 +1,119 @@
+#include "app/headless_host.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace quill {
+
+namespace {
+std::uint64_t steadyUs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+}  // namespace
+
+HeadlessHost::HeadlessHost(Time time) : time_(time) {}
+
+std::uint64_t HeadlessHost::nowUs() {
+  if (time_ == Time::Real) return steadyUs();
+  std::lock_guard lock(mutex_);
+  return virtualNowUs_;
+}
+
+void HeadlessHost::advanceUs(std::uint64_t us) {
+  std::lock_guard lock(mutex_);
+  virtualNowUs_ += us;
+}
+
+void HeadlessHost::sleepMs(int ms) {
+  if (time_ == Time::Real)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  else
+    advanceUs(static_cast<std::uint64_t>(ms) * 1000);
+  pumpEvents();
+  if (onWait_) onWait_();
+}
+
+void HeadlessHost::busyWaitUs(int us) {
+  if (time_ == Time::Virtual) {
+    advanceUs(static_cast<std::uint64_t>(us));
+    return;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+void HeadlessHost::pumpEvents() {
+  for (;;) {
+    std::function<void()> f;
+    {
+      std::lock_guard lock(mutex_);
+      if (posted_.empty()) return;
+      f = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    f();
+  }
+}
+
+void HeadlessHost::showBusy() {
+  ++busyShown_;
+  ++busyShows_;
+  pumpEvents();  // showing the busy window lets pending messages run
+}
+void HeadlessHost::hideBusy() { busyShown_ = 0; }
+
+void HeadlessHost::message(std::string_view text) {
+  std::string t(text);
+  {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(t);
+  }
+  if (sink_) sink_(t);
+}
+
+bool HeadlessHost::messageBoxOk(std::string_view text) {
+  message(text);
+  return messageBoxAnswer_;
+}
+
+std::optional<std::string> HeadlessHost::openFile(std::string_view) {
+  if (openAnswers_.empty()) return std::nullopt;
+  auto a = openAnswers_.front();
+  openAnswers_.pop_front();
+  return a;
+}
+
+std::optional<std::string> HeadlessHost::saveFile(std::string_view) {
+  if (saveAnswers_.empty()) return std::nullopt;
+  auto a = saveAnswers_.front();
+  saveAnswers_.pop_front();
+  return a;
+}
+
+void HeadlessHost::startTimer(TimerId id, int ms) { timers_[id] = ms; }
+void HeadlessHost::stopTimer(TimerId id) { timers_.erase(id); }
+bool HeadlessHost::timerRunning(TimerId id) const { return timers_.count(id) != 0; }
+int HeadlessHost::timerInterval(TimerId id) const {
+  auto it = timers_.find(id);
+  return it == timers_.end() ? 0 : it->second;
+}
+
+void HeadlessHost::post(std::function<void()> onUiThread) {
+  std::lock_guard lock(mutex_);
+  posted_.push_back(std::move(onUiThread));
+}
+
+std::vector<std::string> HeadlessHost::messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+void HeadlessHost::clearMessages() {
+  std::lock_guard lock(mutex_);
+  messages_.clear();
+}
+
+}  // namespace quill

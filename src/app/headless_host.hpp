@@ -1,0 +1,72 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/host.hpp"
+
+namespace quill {
+
+/// A Host without a window, for the command-line tool, benchmarks and tests.
+///
+/// With virtual time, waits only move a clock forward, so a 5100 ms reset wait costs nothing.
+/// With real time, sleeps sleep and the short wait is a precise busy wait on a steady clock.
+/// Messages are recorded and handed to an optional callback; file dialogs and message boxes
+/// answer from queues a caller fills.
+class HeadlessHost : public Host {
+ public:
+  enum class Time { Virtual, Real };
+  explicit HeadlessHost(Time time = Time::Virtual);
+
+  void sleepMs(int ms) override;
+  void busyWaitUs(int us) override;
+  std::uint64_t nowUs() override;
+  void pumpEvents() override;
+  void showBusy() override;
+  void hideBusy() override;
+  void message(std::string_view text) override;
+  bool messageBoxOk(std::string_view text) override;
+  std::optional<std::string> openFile(std::string_view filter) override;
+  std::optional<std::string> saveFile(std::string_view filter) override;
+  void startTimer(TimerId id, int ms) override;
+  void stopTimer(TimerId id) override;
+  void post(std::function<void()> onUiThread) override;
+
+  // --- for callers and tests -------------------------------------------------------------------
+  /// Called for every message and message box text.
+  void setMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  /// Called after every step of virtual or real waiting (a test can act "meanwhile").
+  void setOnWait(std::function<void()> onWait) { onWait_ = std::move(onWait); }
+  std::vector<std::string> messages() const;
+  void clearMessages();
+  void queueOpenFile(std::optional<std::string> answer) { openAnswers_.push_back(answer); }
+  void queueSaveFile(std::optional<std::string> answer) { saveAnswers_.push_back(answer); }
+  void setMessageBoxAnswer(bool ok) { messageBoxAnswer_ = ok; }
+  bool timerRunning(TimerId id) const;
+  int timerInterval(TimerId id) const;
+  int busyDepth() const { return busyShown_; }
+  int busyShowCount() const { return busyShows_; }
+  /// Advances virtual time (no effect on real time).
+  void advanceUs(std::uint64_t us);
+
+ private:
+  Time time_;
+  std::uint64_t virtualNowUs_ = 0;
+  mutable std::mutex mutex_;
+  std::deque<std::function<void()>> posted_;
+  std::vector<std::string> messages_;
+  std::function<void(const std::string&)> sink_;
+  std::function<void()> onWait_;
+  std::deque<std::optional<std::string>> openAnswers_;
+  std::deque<std::optional<std::string>> saveAnswers_;
+  bool messageBoxAnswer_ = true;
+  std::map<TimerId, int> timers_;
+  int busyShown_ = 0;
+  int busyShows_ = 0;
+};
+
+}  // namespace quill

@@ -1,0 +1,43 @@
+#include "ui/app_options.hpp"
+
+#include <string_view>
+
+namespace quill {
+
+AppOptions parseAppOptions(int argc, char** argv) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--simulate" || a == "--simulate=i2c" || a == "--simulate=eeprom") {
+      o.simulate = StorageKind::I2C;
+    } else if (a == "--simulate=flash") {
+      o.simulate = StorageKind::Flash;
+    } else if (a.rfind("--simulate=", 0) == 0) {
+      o.error = "unknown storage kind in " + std::string(a) + " (use i2c or flash)";
+    } else if (a.rfind("-platform", 0) == 0 || a.rfind("-style", 0) == 0 ||
+               a.rfind("-display", 0) == 0) {
+      ++i;  // Qt's own options and their values
+    } else {
+      o.error = "unknown option " + std::string(a);
+    }
+  }
+  return o;
+}
+
+const char* appUsage() {
+  return "Usage: quill4410-editor [--simulate[=i2c|flash]]\n"
+         "\n"
+         "The configuration editor for QUILL4410 gaming mice. It finds the mouse on USB by\n"
+         "itself; plug it in and wait a few seconds.\n"
+         "\n"
+         "  --simulate, --simulate=i2c   use a simulated mouse with EEPROM storage instead of a\n"
+         "                               real mouse\n"
+         "  --simulate=flash             use a simulated mouse with Flash storage\n"
+         "  --help                       show this text\n"
+         "\n"
+         "The command-line twin quill4410ctl does the same work without a window.\n";
+}
+
+}  // namespace quill

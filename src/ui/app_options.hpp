@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "image/storage_kind.hpp"
+
+namespace quill {
+
+/// What the editor's command line asks for. The editor itself keeps no settings; these options
+/// only exist to try it without hardware.
+struct AppOptions {
+  std::optional<StorageKind> simulate;  ///< run against a simulated mouse of this kind
+  bool help = false;
+  std::string error;  ///< set when the command line could not be understood
+};
+
+AppOptions parseAppOptions(int argc, char** argv);
+const char* appUsage();
+
+}  // namespace quill
