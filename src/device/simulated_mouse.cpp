@@ -42,13 +42,18 @@ bool SimulatedMouse::present() {
   return presentLocked();
 }
 
+SimulatedMouse::Interface SimulatedMouse::mouseInterface(bool vendor) const {
+  if (!vendor) return {kMouseBootPath, options_.vendorId, options_.productId, 0, 5, false};
+  return {kMouseVendorPath, options_.vendorId, options_.productId, options_.featureReportLength,
+          options_.inputReportLength, true};
+}
+
 std::vector<SimulatedMouse::Interface> SimulatedMouse::interfacesLocked() {
   std::vector<Interface> list;
   if (presentLocked()) {
     // A mouse shows its ordinary pointer interface as well as the vendor one that the editor uses.
-    list.push_back({kMouseBootPath, options_.vendorId, options_.productId, 0, 5, false});
-    list.push_back({kMouseVendorPath, options_.vendorId, options_.productId,
-                    options_.featureReportLength, options_.inputReportLength, true});
+    list.push_back(mouseInterface(false));
+    list.push_back(mouseInterface(true));
   }
   list.insert(list.end(), others_.begin(), others_.end());
   return list;
@@ -129,10 +134,13 @@ void SimulatedMouse::close(HidHandle handle) {
 std::optional<SimulatedMouse::Interface> SimulatedMouse::interfaceFor(HidHandle h) {
   auto it = handles_.find(h.id);
   if (it == handles_.end()) return std::nullopt;
-  const bool mousePath = it->second.path.rfind("sim:mouse/", 0) == 0;
-  if (mousePath && (it->second.generation != generation_ || !presentLocked())) return std::nullopt;
-  for (const Interface& i : interfacesLocked())
-    if (i.path == it->second.path) return i;
+  const std::string& path = it->second.path;
+  if (path == kMouseVendorPath || path == kMouseBootPath) {
+    if (it->second.generation != generation_ || !presentLocked()) return std::nullopt;
+    return mouseInterface(path == kMouseVendorPath);
+  }
+  for (const Interface& i : others_)
+    if (i.path == path) return i;
   return std::nullopt;
 }
 

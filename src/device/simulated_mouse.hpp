@@ -116,6 +116,7 @@ class SimulatedMouse : public HidBackend {
   };
 
   std::vector<Interface> interfacesLocked();
+  Interface mouseInterface(bool vendor) const;
   bool presentLocked();
   std::optional<Interface> interfaceFor(HidHandle h);
   void logLocked(LoggedReport::Direction d, std::span<const std::uint8_t> bytes);
