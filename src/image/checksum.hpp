@@ -23,3 +23,13 @@ inline bool sectionChecksumValid(std::span<const std::uint8_t> section) {
 }
 
 }  // namespace quill
+
+namespace quill {
+
+/// Checksum of the patch code: (sum of all bytes modulo 65536) XOR 0x015A, stored big-endian.
+inline std::uint16_t patchCodeChecksum(std::span<const std::uint8_t> code) {
+  unsigned sum = std::accumulate(code.begin(), code.end(), 0u);
+  return static_cast<std::uint16_t>((sum & 0xFFFF) ^ 0x015A);
+}
+
+}  // namespace quill
