@@ -73,6 +73,25 @@ int DeviceLink::CountHidInterfaces() {
   return count;
 }
 
+namespace {
+bool isMouse(const std::optional<HidAttributes>& attrs, const std::optional<HidCaps>& caps,
+             std::uint32_t vendorId, std::uint32_t productId) {
+  return caps && caps->featureReportLength == kMouseFeatureReportLength && attrs &&
+         attrs->vendorId == vendorId && attrs->productId == productId;
+}
+}  // namespace
+
+bool DeviceLink::mousePresent(std::uint32_t vendorId, std::uint32_t productId) {
+  for (const std::string& path : hid_.enumerate()) {
+    HidHandle h = hid_.open(path, HidAccess::Query);
+    if (!h.valid()) continue;
+    const bool match = isMouse(hid_.attributes(h), hid_.caps(h), vendorId, productId);
+    hid_.close(h);
+    if (match) return true;
+  }
+  return false;
+}
+
 bool DeviceLink::OpenMouse(std::uint32_t vendorId, std::uint32_t productId) {
   Exchange exchange(*this);
   if (!exchange) return false;
@@ -82,8 +101,7 @@ bool DeviceLink::OpenMouse(std::uint32_t vendorId, std::uint32_t productId) {
     if (!h.valid()) continue;
     std::optional<HidAttributes> attrs = hid_.attributes(h);
     std::optional<HidCaps> caps = hid_.caps(h);
-    if (!caps || caps->featureReportLength != kMouseFeatureReportLength || !attrs ||
-        attrs->vendorId != vendorId || attrs->productId != productId) {
+    if (!isMouse(attrs, caps, vendorId, productId)) {
       hid_.close(h);
       continue;
     }

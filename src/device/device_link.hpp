@@ -55,6 +55,9 @@ class DeviceLink {
   /// Searches every interface for these identifiers with an 8-byte feature report; probes the
   /// last match with identify and a data fetch. True when at least one interface matched.
   bool OpenMouse(std::uint32_t vendorId, std::uint32_t productId);
+  /// Whether an interface with these identifiers and an 8-byte feature report is on the bus now.
+  /// Sends nothing and leaves the handles as they are.
+  bool mousePresent(std::uint32_t vendorId, std::uint32_t productId);
   /// All three handles become invalid (and are closed); the current ids become 0, 0.
   void invalidateHandles();
 

@@ -1,0 +1,522 @@
+#include "app/editor.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "image/presets.hpp"
+#include "lighting/led_type.hpp"
+#include "util/file_io.hpp"
+
+namespace quill {
+
+namespace {
+
+constexpr int kDevTimerMs = 3500;
+constexpr std::size_t kBlock = 2048;
+
+/// English texts of the messages the core shows, for when no language is loaded.
+std::string englishFallback(std::string_view key) {
+  if (key == "Str022") return "Not find the specified device";
+  if (key == "Str100") return "No Device Found";
+  if (key == "Str101") return "Please check your device is attached to USB port";
+  if (key == "Str102") return "QUILL441xData.bin file type error";
+  if (key == "Str107") return "The mouse manufacturer or product id error";
+  return {};
+}
+
+std::string hexCode(std::span<const std::uint8_t> four) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", four[0], four[1], four[2], four[3]);
+  return buf;
+}
+
+}  // namespace
+
+Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
+    : hid_(hid), host_(host), link_(hid, host), config_(std::move(config)) {}
+
+std::string Editor::text(std::string_view key) const {
+  return config_.text ? config_.text(key) : englishFallback(key);
+}
+
+void Editor::viewChanged() {
+  if (onViewChanged) onViewChanged();
+}
+
+bool Editor::handlesValid() const {
+  return link_.commandHandle().valid() && link_.dataHandle().valid();
+}
+
+bool Editor::mouseOpen() const { return handlesValid(); }
+
+EditorState Editor::state() const {
+  if (!started_) return EditorState::Starting;
+  if (resetting_) return EditorState::Resetting;
+  if (reading_) return EditorState::Reading;
+  if (NoDevice) return handlesValid() ? EditorState::Identifying : EditorState::NoDevice;
+  return EditorState::Ready;
+}
+
+void Editor::syncDefaultsInputs() {
+  image.defaults.storageKind = storageKind_;
+  image.defaults.ledType = ledType;
+  image.defaults.package = package;
+}
+
+// --- start-up --------------------------------------------------------------------------------------
+
+void Editor::FormCreate() {
+  // Controller state as a fresh window has it.
+  cpiLevelCount = 8;
+  reportRate = 0;
+  defaultStorageKind_.reset();
+  storageKind_.reset();
+  ledType.clear();
+  UpdatingUI = false;
+  NoDevice = false;
+  link_.invalidateHandles();
+  LockPages();
+
+  // The preset images fix the storage kind this editor serves and the mouse's identifiers.
+  std::optional<std::vector<std::uint8_t>> preset1 =
+      loadPresetImage(1, StorageKind::I2C, config_.presetSet);
+  std::vector<std::uint8_t> first = preset1 ? *preset1 : std::vector<std::uint8_t>(kBlock, 0);
+  const std::uint32_t vid = first[0] * 256u + first[1];
+  const std::uint32_t pid = first[2] * 256u + first[3];
+  image.defaults.identifiers = {first[0], first[1], first[2], first[3]};
+  if (first[0x1EF] == 0xE0) {
+    defaultStorageKind_ = StorageKind::I2C;
+    defaultIdentity_ = {first[0x1E4], first[0x1E5]};
+  } else {
+    defaultStorageKind_ = StorageKind::Flash;
+    image.LoadPresetImages(StorageKind::Flash, config_.presetSet);
+    image.setDataBuf(StorageKind::Flash, image.presetImage(1));
+    auto identity = presetIdentityBytes(image.presetImage(1), StorageKind::Flash);
+    defaultIdentity_ = identity.value_or(std::array<std::uint8_t, 2>{0, 0});
+  }
+  started_ = true;
+  RefreshErrorAP();
+  CandidateIds[0] = {vid, pid};
+  CandidateIds[1] = {0, 0};
+  page = 1;
+  host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  viewChanged();
+}
+
+void Editor::onTimer(TimerId id) {
+  if (id == TimerId::DevTimer) DevTimerTimer();
+}
+
+// --- the presence poll -------------------------------------------------------------------------------
+
+void Editor::DevTimerTimer() {
+  if (pollGuard_) return;
+  pollGuard_ = true;
+  int n = 0;
+  int stable = 0;
+  for (int pair = 0; pair < 5; ++pair) {
+    const int a = link_.CountHidInterfaces();
+    const int b = link_.CountHidInterfaces();
+    n = a;
+    if (a == b) ++stable;
+  }
+  if (n == lastInterfaceCount_ || stable < 2) {
+    pollGuard_ = false;
+    return;
+  }
+  if (n < lastInterfaceCount_) {
+    // Some HID interface went away. Only a mouse that is really gone is a removal: unplugging
+    // a keyboard must not throw away the mouse that is still attached.
+    const std::uint32_t vid = link_.currentVendorId(), pid = link_.currentProductId();
+    const bool mouseWasOpen = vid != 0 || pid != 0 || handlesValid();
+    if (!mouseWasOpen || !link_.mousePresent(vid, pid)) {
+      if (mouseWasOpen || !NoDevice) DeviceRemoved();
+      link_.invalidateHandles();
+    }
+  } else {
+    for (int step = 0; step < 21; ++step) host_.sleepMs(100);
+    for (const auto& [vid, pid] : CandidateIds) {
+      if (vid == 0 || pid == 0) continue;
+      if (link_.OpenMouse(vid, pid)) {
+        link_.setCurrentIds(vid, pid);
+        ReadDevInfo();
+        break;
+      }
+      DeviceRemoved();
+    }
+  }
+  lastInterfaceCount_ = n;
+  pollGuard_ = false;
+}
+
+void Editor::ReFindDev() {
+  link_.invalidateHandles();
+  for (const auto& [vid, pid] : CandidateIds) {
+    if (vid == 0 || pid == 0) {
+      DeviceRemoved();
+      continue;
+    }
+    if (link_.OpenMouse(vid, pid)) {
+      link_.setCurrentIds(vid, pid);
+      ReadDevInfo();
+      return;
+    }
+  }
+}
+
+void Editor::ResetMouse() {
+  host_.stopTimer(TimerId::DevTimer);
+  host_.sleepMs(500);
+  resetting_ = true;
+  link_.SendReset();
+  DeviceRemoved();
+  host_.pumpEvents();
+  for (int step = 0; step < 51; ++step) host_.sleepMs(100);
+  ReFindDev();
+  resetting_ = false;
+  // Where the mouse came back, its read counted it; otherwise the next poll must see it arrive.
+  lastInterfaceCount_ = mouseOpen() ? link_.CountHidInterfaces() : 0;
+  viewChanged();
+}
+
+void Editor::DeviceRemoved() {
+  closePopups();
+  NoDevice = false;
+  host_.stopTimer(TimerId::LabelRun);
+  host_.pumpEvents();
+  RefreshErrorAP();
+  storageKind_.reset();
+  ledType.clear();
+  reportRate = 0;
+  LockPages();
+  viewChanged();
+  host_.message(text("Str100") + "\r" + text("Str101"));
+}
+
+void Editor::RefreshErrorAP() {
+  InitNoDevice();
+  NoDevice = true;
+  mode = 1;
+  page = 1;
+  viewChanged();
+}
+
+void Editor::InitNoDevice() {
+  UpdatingUI = true;
+  const StorageKind kind = defaultStorageKind_.value_or(StorageKind::I2C);
+  image.LoadPresetImages(kind, config_.presetSet);
+  image.setDataBuf(kind, image.presetImage(1));
+  syncDefaultsInputs();
+  image.UnpackImage(kind);
+  DataBufToUI();
+  UpdatingUI = false;
+}
+
+void Editor::RefreshAfterRead() {
+  page = 1;
+  NoDevice = false;
+  const int active = image.UserSection[0] & 0x0F;
+  if (active <= 2) mode = active + 1;
+  host_.pumpEvents();
+  UnlockPages();
+  viewChanged();
+}
+
+// --- reading -------------------------------------------------------------------------------------
+
+void Editor::ReadDevInfo() {
+  if (!link_.Identify()) return;
+  const Reply r = link_.reply();
+  if (r[0] < 0x40 || r[1] != 0x3A) return;
+  std::optional<StorageKind> kind = storageKindFromIdentifyByte(r[2]);
+  if (!kind) return;
+  storageKind_ = kind;
+  if (defaultStorageKind_ && *defaultStorageKind_ != *kind) {
+    host_.message(text("Str102"));
+    RefreshErrorAP();
+    return;
+  }
+  std::array<std::uint8_t, 12> record{};
+  link_.ReadMemory(static_cast<std::uint16_t>(*kind == StorageKind::I2C ? 0x1E4 : 0x6000), record,
+                   false);
+  vendorIdRead = record[0];
+  productIdRead = record[1];
+  const bool accepted =
+      (record[0] == defaultIdentity_[0] && record[1] == defaultIdentity_[1]) ||
+      (record[0] == config_.revManuId && record[1] == config_.revProId);
+  if (accepted) {
+    Btn_Read();
+    return;
+  }
+  host_.stopTimer(TimerId::DevTimer);
+  if (host_.messageBoxOk(text("Str107"))) host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+}
+
+bool Editor::readWholeImage(StorageKind kind) {
+  std::span<std::uint8_t> buf = image.DataBuf(kind);
+  bool complete = true;
+  for (std::size_t at = 0; at < buf.size(); at += kBlock) {
+    const bool accepted =
+        link_.ReadMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock), true);
+    complete = complete && accepted && link_.lastBlockFailures() == 0;
+  }
+  return complete;
+}
+
+bool Editor::Btn_Read() {
+  if (!storageKind_) return false;
+  reading_ = true;
+  UpdatingUI = true;
+  host_.stopTimer(TimerId::DevTimer);
+  LockPages();
+  host_.showBusy();
+  const StorageKind kind = *storageKind_;
+  lastReadComplete_ = readWholeImage(kind);
+  syncDefaultsInputs();
+  image.UnpackImage(kind);
+  PatCodeCk = image.PatCodeCkText(kind);
+  DataBufToUI();
+  RefreshAfterRead();
+  host_.hideBusy();
+  host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  UnlockPages();
+  UpdatingUI = false;
+  reading_ = false;
+  viewChanged();
+  return lastReadComplete_;
+}
+
+void Editor::DataBufToUI() {
+  for (auto& t : keyCodeTexts) t.clear();
+  for (int p = 0; p < 3; ++p)
+    for (int k = 0; k < 12; ++k)
+      keyCodeTexts[p * 12 + k] = hexCode(std::span(image.profileSection(p)).subspan(4 * k, 4));
+  for (int k = 0; k < 9; ++k)
+    keyCodeTexts[36 + k] = hexCode(std::span(image.VendorSection).subspan(127 + 4 * k, 4));
+  RefreshUI();
+}
+
+void Editor::RefreshUI() {
+  static constexpr int kRates[] = {125, 250, 500, 1000};
+  reportRate = kRates[(image.VendorSection[4] >> 4) & 0x03];
+  cpiLevelCount = image.VendorSection[43] + 1;
+  ledType = ledTypeFromModeByte(image.UserSection[1]);
+  package = (image.VendorSection[5] >> 7) & 1;
+  viewChanged();
+}
+
+// --- writing -------------------------------------------------------------------------------------
+
+bool Editor::SaveProfiles() {
+  if (!storageKind_) return false;
+  image.SetProfileChecksums();
+  bool ok;
+  if (*storageKind_ == StorageKind::I2C) {
+    auto block = image.profileBlock();
+    ok = link_.WriteMemory(0x0C0, block) && link_.lastBlockFailures() == 0;
+  } else {
+    auto page0 = image.flashProfilePage();
+    ok = link_.WriteMemory(0x1000, page0) && link_.lastBlockFailures() == 0;
+  }
+  RefreshProfileParameter();
+  ok = link_.WriteSetting(0xA4, 0x0F, 0, 0, 1) && ok;
+  ok = link_.WriteSetting(0xA4, image.UserSection[0], 0, 0, 1) && ok;
+  return ok;
+}
+
+bool Editor::SaveProfilesAndFireKeys() {
+  if (!storageKind_) return false;
+  image.SetProfileChecksums();
+  bool ok;
+  if (*storageKind_ == StorageKind::I2C) {
+    auto block = image.profileBlock();
+    ok = link_.WriteMemory(0x0C0, block) && link_.lastBlockFailures() == 0;
+    ok = link_.WriteMemory(0x1E4, image.IdFireRecord) && link_.lastBlockFailures() == 0 && ok;
+  } else {
+    auto page0 = image.flashProfilePage();
+    ok = link_.WriteMemory(0x1000, page0) && link_.lastBlockFailures() == 0;
+    ok = link_.WriteMemory(0x6000, image.IdFireRecord) && link_.lastBlockFailures() == 0 && ok;
+  }
+  RefreshProfileParameter();
+  ok = link_.WriteSetting(0xA4, 0x0F, 0, 0, 1) && ok;
+  ok = link_.WriteSetting(0xA4, image.UserSection[0], 0, 0, 1) && ok;
+  return ok;
+}
+
+void Editor::RefreshProfileParameter() {
+  std::array<std::uint8_t, kUserSectionSize> live{};
+  link_.ReadSettings(0x00A4, live);
+  image.UserSection = live;
+}
+
+bool Editor::writeWholeImage(StorageKind kind) {
+  std::span<const std::uint8_t> buf = image.DataBuf(kind);
+  bool complete = true;
+  for (std::size_t at = 0; at < buf.size(); at += kBlock) {
+    const bool accepted = link_.WriteMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock));
+    complete = complete && accepted && link_.lastBlockFailures() == 0;
+  }
+  lastWriteComplete_ = complete;
+  return complete;
+}
+
+bool Editor::presetButtonClick(int n) {
+  if (n < 1 || n > 3) return false;
+  closePopups();
+  if (!handlesValid()) {
+    host_.message(text("Str022"));
+    return false;
+  }
+  DefaultParameterConfirm(n);
+  return lastWriteComplete_;
+}
+
+void Editor::DefaultParameterConfirm(int n) {
+  if (!storageKind_) return;
+  UpdatingUI = true;
+  closePopups();
+  page = 1;
+  host_.stopTimer(TimerId::DevTimer);
+  LockPages();
+  host_.showBusy();
+  const StorageKind kind = *storageKind_;
+  image.LoadPresetImages(defaultStorageKind_.value_or(kind), config_.presetSet);
+  image.setDataBuf(kind, image.presetImage(n));
+  syncDefaultsInputs();
+  image.UnpackImage(kind);
+  host_.showBusy();
+  DataBufToUI();
+  // What is written is the image as unpacked: a preset section that failed its check goes out
+  // as its rebuilt default.
+  image.PackImage(kind);
+  writeWholeImage(kind);
+  host_.hideBusy();
+  host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  UpdatingUI = false;
+  ResetMouse();
+}
+
+bool Editor::Btn_DefaultClick() {
+  resultShown = false;
+  if (!handlesValid()) return false;
+  TLDefaultParameter();
+  resultShown = true;
+  viewChanged();
+  return lastWriteComplete_;
+}
+
+void Editor::TLDefaultParameter() {
+  if (!storageKind_) return;
+  host_.stopTimer(TimerId::DevTimer);
+  UpdatingUI = true;
+  closePopups();
+  host_.showBusy();
+  const StorageKind kind = *storageKind_;
+  syncDefaultsInputs();
+  image.RestoreDefaults(kind);
+  DataBufToUI();
+  writeWholeImage(kind);
+  host_.hideBusy();
+  UpdatingUI = false;
+  host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  ResetMouse();
+}
+
+// --- configuration files ---------------------------------------------------------------------------
+
+std::string Editor::configurationFileName(std::string typed) {
+  // A name typed with its ".bin" keeps it; anything else gets one.
+  std::string lower = typed;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".bin") != 0) typed += ".bin";
+  return typed;
+}
+
+bool Editor::saveProfileClick() {
+  closePopups();
+  if (!handlesValid()) {
+    host_.message(text("Str022"));
+    return false;
+  }
+  std::optional<std::string> chosen = host_.saveFile("SaveFile(*.bin)|*.bin");
+  if (!chosen) return false;
+  return saveConfigurationFile(configurationFileName(*chosen));
+}
+
+bool Editor::saveConfigurationFile(const std::string& path) {
+  if (!handlesValid() || !storageKind_) {
+    host_.message(text("Str022"));
+    return false;
+  }
+  if (!Btn_Read() || !storageKind_) {
+    // A file must hold what the mouse holds: a read with missing pieces is not saved.
+    host_.message("The mouse could not be read completely. Nothing was saved.");
+    return false;
+  }
+  std::span<const std::uint8_t> buf = image.DataBuf(*storageKind_);
+  FileResult r = writeWholeFile(path, std::vector<std::uint8_t>(buf.begin(), buf.end()));
+  if (!r) {
+    host_.message(r.error);
+    return false;
+  }
+  return true;
+}
+
+bool Editor::loadProfileClick() {
+  UpdatingUI = true;
+  closePopups();
+  bool ok = false;
+  if (!handlesValid()) {
+    host_.message(text("Str022"));
+  } else if (std::optional<std::string> chosen = host_.openFile("LoadFile(*.bin)|*.bin")) {
+    ok = loadConfigurationFile(*chosen);
+  }
+  UpdatingUI = false;
+  return ok;
+}
+
+bool Editor::loadConfigurationFile(const std::string& path) {
+  if (!handlesValid() || !storageKind_) {
+    host_.message(text("Str022"));
+    return false;
+  }
+  const StorageKind kind = *storageKind_;
+  std::vector<std::uint8_t> file;
+  FileResult r = readWholeFile(path, file);
+  if (!r) {
+    host_.message(r.error);
+    return false;
+  }
+  const std::size_t kindAt = kind == StorageKind::I2C ? 0x1EF : 0x600B;
+  const std::uint8_t kindByte = kind == StorageKind::I2C ? 0xE0 : 0xF0;
+  if (file.size() <= kindAt || file[kindAt] != kindByte) {
+    host_.message("Loading .bin is error!");
+    return false;
+  }
+  // A file shorter than the image fills it as far as it goes; the rest keeps what was read.
+  image.setDataBuf(kind, file);
+  MemoToDataBuf();
+  return lastWriteComplete_;
+}
+
+void Editor::MemoToDataBuf() {
+  if (!storageKind_) return;
+  const StorageKind kind = *storageKind_;
+  closePopups();
+  host_.stopTimer(TimerId::DevTimer);
+  LockPages();
+  syncDefaultsInputs();
+  image.UnpackImage(kind);
+  DataBufToUI();
+  host_.showBusy();
+  // Sections that failed their checks go out as their rebuilt defaults.
+  image.PackImage(kind);
+  writeWholeImage(kind);
+  host_.hideBusy();
+  host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  ResetMouse();
+}
+
+}  // namespace quill
