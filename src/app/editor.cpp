@@ -48,7 +48,9 @@ bool Editor::handlesValid() const {
   return link_.commandHandle().valid() && link_.dataHandle().valid();
 }
 
-bool Editor::mouseOpen() const { return handlesValid(); }
+bool Editor::mouseOpen() const {
+  return handlesValid();
+}
 
 EditorState Editor::state() const {
   if (!started_) return EditorState::Starting;
@@ -64,7 +66,8 @@ void Editor::syncDefaultsInputs() {
   image.defaults.package = package;
 }
 
-// --- start-up --------------------------------------------------------------------------------------
+// --- start-up
+// --------------------------------------------------------------------------------------
 
 void Editor::FormCreate() {
   // Controller state as a fresh window has it.
@@ -108,7 +111,8 @@ void Editor::onTimer(TimerId id) {
   if (id == TimerId::DevTimer) DevTimerTimer();
 }
 
-// --- the presence poll -------------------------------------------------------------------------------
+// --- the presence poll
+// -------------------------------------------------------------------------------
 
 void Editor::DevTimerTimer() {
   if (pollGuard_) return;
@@ -242,9 +246,8 @@ void Editor::ReadDevInfo() {
                    false);
   vendorIdRead = record[0];
   productIdRead = record[1];
-  const bool accepted =
-      (record[0] == defaultIdentity_[0] && record[1] == defaultIdentity_[1]) ||
-      (record[0] == config_.revManuId && record[1] == config_.revProId);
+  const bool accepted = (record[0] == defaultIdentity_[0] && record[1] == defaultIdentity_[1]) ||
+                        (record[0] == config_.revManuId && record[1] == config_.revProId);
   if (accepted) {
     Btn_Read();
     return;
@@ -354,7 +357,8 @@ bool Editor::writeWholeImage(StorageKind kind) {
   std::span<const std::uint8_t> buf = image.DataBuf(kind);
   bool complete = true;
   for (std::size_t at = 0; at < buf.size(); at += kBlock) {
-    const bool accepted = link_.WriteMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock));
+    const bool accepted =
+        link_.WriteMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock));
     complete = complete && accepted && link_.lastBlockFailures() == 0;
   }
   lastWriteComplete_ = complete;
@@ -423,7 +427,8 @@ void Editor::TLDefaultParameter() {
   ResetMouse();
 }
 
-// --- configuration files ---------------------------------------------------------------------------
+// --- configuration files
+// ---------------------------------------------------------------------------
 
 std::string Editor::configurationFileName(std::string typed) {
   // A name typed with its ".bin" keeps it; anything else gets one.

@@ -114,15 +114,15 @@ class Editor {
   /// Key function code texts, eight upper-case hex digits: entries 0-35 buttons 1-12 of
   /// profiles 1-3, entries 36-44 combo keys 1-9.
   std::array<std::string, kKeyCodeTextCount> keyCodeTexts;
-  int page = 1;      ///< the page shown: 1-6, 7 for the engineer page
-  int mode = 1;      ///< the checked mode radio `rb_1` ... `rb_3`
-  std::string PatCodeCk;                 ///< `edt_PatCodeCk`
+  int page = 1;                             ///< the page shown: 1-6, 7 for the engineer page
+  int mode = 1;                             ///< the checked mode radio `rb_1` ... `rb_3`
+  std::string PatCodeCk;                    ///< `edt_PatCodeCk`
   int vendorIdRead = 0, productIdRead = 0;  ///< `edt_VendorID_Rd`, `edt_ProductID_Rd`
-  int reportRate = 0;                    ///< reports per second; 0 while unknown
+  int reportRate = 0;                       ///< reports per second; 0 while unknown
   int cpiLevelCount = 8;
-  std::string ledType;                   ///< "RGB", "Sync", "NT", "MCULED" or empty
-  int package = 0;                       ///< `cb_Package`
-  bool resultShown = false;              ///< `Img_Result`
+  std::string ledType;       ///< "RGB", "Sync", "NT", "MCULED" or empty
+  int package = 0;           ///< `cb_Package`
+  bool resultShown = false;  ///< `Img_Result`
   /// Whether the last whole-image write reached the mouse completely.
   bool lastWriteComplete() const { return lastWriteComplete_; }
   /// Whether the last read of the mouse arrived completely.

@@ -63,7 +63,9 @@ void HeadlessHost::showBusy() {
   ++busyShows_;
   pumpEvents();  // showing the busy window lets pending messages run
 }
-void HeadlessHost::hideBusy() { busyShown_ = 0; }
+void HeadlessHost::hideBusy() {
+  busyShown_ = 0;
+}
 
 void HeadlessHost::message(std::string_view text) {
   std::string t(text);
@@ -93,9 +95,15 @@ std::optional<std::string> HeadlessHost::saveFile(std::string_view) {
   return a;
 }
 
-void HeadlessHost::startTimer(TimerId id, int ms) { timers_[id] = ms; }
-void HeadlessHost::stopTimer(TimerId id) { timers_.erase(id); }
-bool HeadlessHost::timerRunning(TimerId id) const { return timers_.count(id) != 0; }
+void HeadlessHost::startTimer(TimerId id, int ms) {
+  timers_[id] = ms;
+}
+void HeadlessHost::stopTimer(TimerId id) {
+  timers_.erase(id);
+}
+bool HeadlessHost::timerRunning(TimerId id) const {
+  return timers_.count(id) != 0;
+}
 int HeadlessHost::timerInterval(TimerId id) const {
   auto it = timers_.find(id);
   return it == timers_.end() ? 0 : it->second;

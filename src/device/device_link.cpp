@@ -28,14 +28,22 @@ class DeviceLink::Exchange {
 };
 
 namespace {
-constexpr std::uint8_t hi(unsigned v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
-constexpr std::uint8_t lo(unsigned v) { return static_cast<std::uint8_t>(v & 0xFF); }
-constexpr std::size_t pieces(std::size_t length, std::size_t per) { return (length + per - 1) / per; }
+constexpr std::uint8_t hi(unsigned v) {
+  return static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
+constexpr std::uint8_t lo(unsigned v) {
+  return static_cast<std::uint8_t>(v & 0xFF);
+}
+constexpr std::size_t pieces(std::size_t length, std::size_t per) {
+  return (length + per - 1) / per;
+}
 }  // namespace
 
 DeviceLink::DeviceLink(HidBackend& hid, Host& host) : hid_(hid), host_(host) {}
 
-DeviceLink::~DeviceLink() { invalidateHandles(); }
+DeviceLink::~DeviceLink() {
+  invalidateHandles();
+}
 
 HidHandle DeviceLink::commandHandle() const {
   std::lock_guard lock(stateMutex_);
@@ -160,8 +168,10 @@ void DeviceLink::invalidateHandles() {
 // --- single reports --------------------------------------------------------------------------
 
 bool DeviceLink::sendTransmit(HidHandle h) {
-  return h.valid() && hid_.setFeature(h, std::span(transmit_.data(), featureLength_ > 0 ?
-                                                                       static_cast<std::size_t>(featureLength_) : transmit_.size()));
+  return h.valid() &&
+         hid_.setFeature(h, std::span(transmit_.data(),
+                                      featureLength_ > 0 ? static_cast<std::size_t>(featureLength_)
+                                                         : transmit_.size()));
 }
 
 bool DeviceLink::sendCommandLocked(std::uint8_t code, std::uint8_t p2, std::uint8_t p3,
@@ -219,7 +229,7 @@ bool DeviceLink::writeSettingReport(std::uint8_t form, std::uint8_t address,
     HidHandle h = commandHandle();
     ok = exchange && h.valid();
     if (ok) {
-      transmit_ = {kCommandReportId, cmd::kWriteSetting, form,     address,
+      transmit_ = {kCommandReportId, cmd::kWriteSetting, form,      address,
                    values[0],        values[1],          values[2], values[3]};
       ok = sendTransmit(h);
     }
@@ -342,7 +352,9 @@ bool DeviceLink::Identify() {
   return true;
 }
 
-bool DeviceLink::SendReset() { return SendCommand(cmd::kReset, 0, 0, 0, 0); }
+bool DeviceLink::SendReset() {
+  return SendCommand(cmd::kReset, 0, 0, 0, 0);
+}
 
 ReadResult DeviceLink::readStatus(std::span<std::uint8_t> report, int timeoutMs) {
   std::lock_guard inputLock(inputMutex_);

@@ -35,7 +35,9 @@ SimulatedMouse::SimulatedMouse(Options options, std::vector<std::uint8_t> image,
 
 // --- bus state ---------------------------------------------------------------------------------
 
-bool SimulatedMouse::presentLocked() { return plugged_ && clockUs_() >= backAtUs_; }
+bool SimulatedMouse::presentLocked() {
+  return plugged_ && clockUs_() >= backAtUs_;
+}
 
 bool SimulatedMouse::present() {
   std::lock_guard lock(mutex_);
@@ -44,7 +46,8 @@ bool SimulatedMouse::present() {
 
 SimulatedMouse::Interface SimulatedMouse::mouseInterface(bool vendor) const {
   if (!vendor) return {kMouseBootPath, options_.vendorId, options_.productId, 0, 5, false};
-  return {kMouseVendorPath, options_.vendorId, options_.productId, options_.featureReportLength,
+  return {kMouseVendorPath,           options_.vendorId,
+          options_.productId,         options_.featureReportLength,
           options_.inputReportLength, true};
 }
 
@@ -85,7 +88,8 @@ void SimulatedMouse::unplug() {
 std::string SimulatedMouse::addOtherInterface() {
   std::lock_guard lock(mutex_);
   std::string path = "sim:other/" + std::to_string(nextOther_++);
-  others_.push_back({path, 0x1209, static_cast<std::uint16_t>(0x7000 + others_.size()), 0, 8, false});
+  others_.push_back(
+      {path, 0x1209, static_cast<std::uint16_t>(0x7000 + others_.size()), 0, 8, false});
   return path;
 }
 
@@ -397,7 +401,9 @@ std::uint8_t SimulatedMouse::xdata(std::uint16_t address) {
   return xdata_[address];
 }
 
-FileResult SimulatedMouse::save(const std::string& path) { return writeWholeFile(path, image()); }
+FileResult SimulatedMouse::save(const std::string& path) {
+  return writeWholeFile(path, image());
+}
 
 std::optional<std::vector<std::uint8_t>> SimulatedMouse::loadImageFile(const std::string& path,
                                                                        StorageKind kind,

@@ -12,8 +12,8 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
   setWindowTitle(QString::fromUtf8(kMainWindowTitle));
   resize(1030, 662);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(options.simulate ? tr("Simulated mouse") : tr("Looking for the mouse"),
-                           this);
+  auto* label =
+      new QLabel(options.simulate ? tr("Simulated mouse") : tr("Looking for the mouse"), this);
   label->setAlignment(Qt::AlignCenter);
   layout->addWidget(label);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -19,12 +19,13 @@ using test::EditorRig;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const std::string kNoDevice =
-    "No Device Found\rPlease check your device is attached to USB port";
+const std::string kNoDevice = "No Device Found\rPlease check your device is attached to USB port";
 
 class TempDir {
  public:
-  TempDir() : path_(std::filesystem::temp_directory_path() / ("quill_editor_" + std::to_string(::getpid()))) {
+  TempDir()
+      : path_(std::filesystem::temp_directory_path() /
+              ("quill_editor_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_);
   }
   ~TempDir() { std::filesystem::remove_all(path_); }
@@ -34,7 +35,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// --- start-up and the presence poll ---------------------------------------------------------------
+// --- start-up and the presence poll
+// ---------------------------------------------------------------
 
 TEST(StartUp, ShowsPreset1LockedAndSearchesNothing) {
   EditorRig rig;
@@ -45,8 +47,9 @@ TEST(StartUp, ShowsPreset1LockedAndSearchesNothing) {
   EXPECT_TRUE(rig.mouse.log().empty()) << "start-up must not talk to the mouse";
   EXPECT_EQ(rig.host.timerInterval(TimerId::DevTimer), 3500);
   auto preset = test::presetMemory(StorageKind::I2C);
-  EXPECT_EQ(rig.editor.CandidateIds[0], (std::pair<std::uint32_t, std::uint32_t>(
-                                            preset[0] * 256u + preset[1], preset[2] * 256u + preset[3])));
+  EXPECT_EQ(rig.editor.CandidateIds[0],
+            (std::pair<std::uint32_t, std::uint32_t>(preset[0] * 256u + preset[1],
+                                                     preset[2] * 256u + preset[3])));
   // The code texts show preset 1's buttons.
   char first[9];
   std::snprintf(first, sizeof first, "%02X%02X%02X%02X", preset[0xC0], preset[0xC1], preset[0xC2],
@@ -68,8 +71,8 @@ TEST(PresencePoll, PlugInWaitsThenIdentifiesReadsAndIsReady) {
   EXPECT_EQ(rig.editor.lastInterfaceCount(), 2);
   EXPECT_TRUE(rig.editor.lastReadComplete());
   EXPECT_TRUE(rig.host.timerRunning(TimerId::DevTimer));
-  EXPECT_THAT(rig.commands(0x09), ElementsAre("set 40 09 01 E4 00 0C 00 00",
-                                              "set 40 09 00 00 08 00 00 00"));
+  EXPECT_THAT(rig.commands(0x09),
+              ElementsAre("set 40 09 01 E4 00 0C 00 00", "set 40 09 00 00 08 00 00 00"));
   EXPECT_TRUE(rig.host.messages().empty());
 }
 
@@ -354,8 +357,11 @@ TEST(Files, SaveDialogNamesEndInBinOnce) {
   struct Case {
     const char* typed;
     const char* file;
-  } cases[] = {{"abc", "abc.bin"}, {"abc.bin", "abc.bin"}, {"ABC.BIN", "ABC.BIN"},
-               {"abc.bin.txt", "abc.bin.txt.bin"}, {"/tmp/x.b", "/tmp/x.b.bin"}};
+  } cases[] = {{"abc", "abc.bin"},
+               {"abc.bin", "abc.bin"},
+               {"ABC.BIN", "ABC.BIN"},
+               {"abc.bin.txt", "abc.bin.txt.bin"},
+               {"/tmp/x.b", "/tmp/x.b.bin"}};
   for (const Case& c : cases) {
     EXPECT_EQ(Editor::configurationFileName(c.typed), c.file);
   }

@@ -15,8 +15,8 @@ namespace {
 
 using test::logLines;
 using test::SimRig;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 
 std::vector<std::uint8_t> bytes(std::initializer_list<int> v) {
   std::vector<std::uint8_t> out;
@@ -60,20 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"WriteSetting4",
                     [](DeviceLink& l) { return l.WriteSetting4(0x7F, 0x01, 0x02, 0x03, 0x04); },
                     "set 40 05 01 7F 01 02 03 04"},
-        CommandCase{"ReadSettings",
-                    [](DeviceLink& l) { return l.ReadSettings(0x00A4, std::span(scratch).first(28)); },
-                    "set 40 06 00 A4 00 1C 00 00"},
+        CommandCase{
+            "ReadSettings",
+            [](DeviceLink& l) { return l.ReadSettings(0x00A4, std::span(scratch).first(28)); },
+            "set 40 06 00 A4 00 1C 00 00"},
         CommandCase{"ReadMemory",
-                    [](DeviceLink& l) { return l.ReadMemory(0x0000, std::span(scratch).first(2048), true); },
+                    [](DeviceLink& l) {
+                      return l.ReadMemory(0x0000, std::span(scratch).first(2048), true);
+                    },
                     "set 40 09 00 00 08 00 00 00"},
-        CommandCase{"ReadMemoryFlashBlock",
-                    [](DeviceLink& l) { return l.ReadMemory(0x07F0, std::span(scratch).first(16), false); },
-                    "set 40 09 07 F0 00 10 00 00"},
-        CommandCase{"WriteMemory",
-                    [](DeviceLink& l) { return l.WriteMemory(0x00C0, std::span(scratch).first(147)); },
-                    "set 40 07 00 C0 00 93 00 00"},
-        CommandCase{"WriteXData",
-                    [](DeviceLink& l) { return l.WriteXData(0x1234, 0x56); },
+        CommandCase{
+            "ReadMemoryFlashBlock",
+            [](DeviceLink& l) { return l.ReadMemory(0x07F0, std::span(scratch).first(16), false); },
+            "set 40 09 07 F0 00 10 00 00"},
+        CommandCase{
+            "WriteMemory",
+            [](DeviceLink& l) { return l.WriteMemory(0x00C0, std::span(scratch).first(147)); },
+            "set 40 07 00 C0 00 93 00 00"},
+        CommandCase{"WriteXData", [](DeviceLink& l) { return l.WriteXData(0x1234, 0x56); },
                     "set 40 01 12 34 56 00 00 00"},
         CommandCase{"ReadXData",
                     [](DeviceLink& l) {
@@ -110,7 +114,8 @@ TEST(BlockWrite, SplitsIntoSevenByteReportsWithFiller) {
     EXPECT_EQ(lines, c.dataReports);
     std::vector<std::uint8_t> img = rig.mouse.image();
     EXPECT_TRUE(std::equal(c.data.begin(), c.data.end(), img.begin() + 0x100));
-    EXPECT_EQ(img[0x100 + c.data.size()], test::patternImage(StorageKind::I2C)[0x100 + c.data.size()])
+    EXPECT_EQ(img[0x100 + c.data.size()],
+              test::patternImage(StorageKind::I2C)[0x100 + c.data.size()])
         << "the filler must not be stored";
   }
 }
@@ -281,8 +286,8 @@ TEST(Discovery, FeatureReportsOfOtherLengthsAreNotTheMouse) {
 
 TEST(Discovery, TheLaterOfTwoMatchingInterfacesSuppliesTheHandles) {
   test::ScriptedBus bus;
-  bus.interfaces = {{.path = "a"}, {.path = "keyboard", .vendorId = 0x046D, .featureLength = 0},
-                    {.path = "b"}};
+  bus.interfaces = {
+      {.path = "a"}, {.path = "keyboard", .vendorId = 0x046D, .featureLength = 0}, {.path = "b"}};
   HeadlessHost host;
   DeviceLink link(bus, host);
   ASSERT_TRUE(link.OpenMouse(0x1209, 0x0001));
@@ -312,8 +317,8 @@ TEST(Discovery, RefusedProbesLeaveTheirHandleInvalidButTheSearchSucceeds) {
 
 TEST(Discovery, InterfacesThatDoNotOpenAreSkippedByCountAndSearch) {
   test::ScriptedBus bus;
-  bus.interfaces = {{.path = "locked", .opens = false}, {.path = "x", .vendorId = 0x1111},
-                    {.path = "m"}};
+  bus.interfaces = {
+      {.path = "locked", .opens = false}, {.path = "x", .vendorId = 0x1111}, {.path = "m"}};
   HeadlessHost host;
   DeviceLink link(bus, host);
   EXPECT_EQ(link.CountHidInterfaces(), 2);

@@ -46,7 +46,8 @@ TEST(SimulatedMouse, LiveSettingsTakeEffectAndSurviveAResetInBothKinds) {
 }
 
 TEST(SimulatedMouse, IdentifiesItsStorageKind) {
-  for (auto [kind, byte] : {std::pair{StorageKind::I2C, 0xC0}, std::pair{StorageKind::Flash, 0x80}}) {
+  for (auto [kind, byte] :
+       {std::pair{StorageKind::I2C, 0xC0}, std::pair{StorageKind::Flash, 0x80}}) {
     SimRig rig(kind);
     ASSERT_TRUE(rig.open());
     ASSERT_TRUE(rig.link.Identify());
@@ -115,9 +116,9 @@ TEST(SimulatedMouse, ImageFilesRoundTripAndWrongSizesAreRefused) {
   EXPECT_EQ(*loaded, rig.mouse.image());
   EXPECT_FALSE(SimulatedMouse::loadImageFile(path, StorageKind::I2C, &error).has_value());
   EXPECT_NE(error.find("65536"), std::string::npos) << error;
-  EXPECT_FALSE(SimulatedMouse::loadImageFile((dir / "missing.bin").string(), StorageKind::I2C,
-                                             &error)
-                   .has_value());
+  EXPECT_FALSE(
+      SimulatedMouse::loadImageFile((dir / "missing.bin").string(), StorageKind::I2C, &error)
+          .has_value());
   std::filesystem::remove_all(dir);
 }
 

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
     if (bytes.empty()) out += "0";
     out += "};\n";
-    table += "    {\"" + name.generic_string() + "\", " + var + ", " + std::to_string(bytes.size()) +
-             "},\n";
+    table += "    {\"" + name.generic_string() + "\", " + var + ", " +
+             std::to_string(bytes.size()) + "},\n";
   }
   out += "}  // namespace\n\nconst EmbeddedResource kEmbeddedResources[] = {\n" + table +
          "    {nullptr, nullptr, 0}};\nconst std::size_t kEmbeddedResourceCount = " +

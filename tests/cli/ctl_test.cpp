@@ -1,0 +1,144 @@
+#include "app/ctl.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "image/presets.hpp"
+#include "util/file_io.hpp"
+
+namespace quill {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct CtlRun {
+  int status;
+  std::string out, err;
+};
+
+CtlRun ctl(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = runCtl(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class CtlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quill_ctl_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::uint8_t> bytes(const std::string& name) const {
+    std::vector<std::uint8_t> b;
+    EXPECT_TRUE(readWholeFile(file(name), b));
+    return b;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(CtlTest, SaveWritesTheWholeImageOfEitherKind) {
+  CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + file("s.bin"), "save", file("a.bin")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto a = bytes("a.bin");
+  ASSERT_EQ(a.size(), 2048u);
+  EXPECT_EQ(a[0x1EF], 0xE0);
+  EXPECT_EQ(a, bytes("s.bin")) << "the file holds what the mouse holds";
+
+  r = ctl({"--simulate=flash", "--sim-state=" + file("f.bin"), "save", file("b.bin")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto b = bytes("b.bin");
+  ASSERT_EQ(b.size(), 65536u);
+  EXPECT_EQ(b[0x600B], 0xF0);
+}
+
+TEST_F(CtlTest, AFileOfTheOtherKindIsRefusedAndTheMouseKeepsItsMemory) {
+  ASSERT_EQ(
+      ctl({"--simulate=flash", "--sim-state=" + file("f.bin"), "save", file("flash.bin")}).status,
+      0);
+  ASSERT_EQ(ctl({"--simulate=i2c", "--sim-state=" + file("s.bin"), "info"}).status, 0);
+  const auto before = bytes("s.bin");
+  CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + file("s.bin"), "--sim-log=" + file("log.txt"),
+                  "load", file("flash.bin")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("Loading .bin is error!"));
+  EXPECT_EQ(bytes("s.bin"), before);
+  std::ifstream log(file("log.txt"));
+  std::string line;
+  while (std::getline(log, line)) EXPECT_THAT(line, ::testing::Not(HasSubstr("set 40 07"))) << line;
+}
+
+TEST_F(CtlTest, WholeImageCommandsEndWithTheMouseResetAndReadAgain) {
+  const std::string state = "--sim-state=" + file("s.bin");
+  CtlRun r = ctl({"--simulate=i2c", state, "preset", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(bytes("s.bin"), loadPresetImage(2, StorageKind::I2C, StorageKind::I2C).value());
+
+  ASSERT_EQ(ctl({"--simulate=i2c", state, "save", file("p2.bin")}).status, 0);
+  ASSERT_EQ(ctl({"--simulate=i2c", state, "defaults"}).status, 0);
+  EXPECT_NE(bytes("s.bin"), bytes("p2.bin"));
+  r = ctl({"--simulate=i2c", state, "load", file("p2.bin")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(bytes("s.bin"), bytes("p2.bin"));
+
+  r = ctl({"--simulate=i2c", state, "--json", "info"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("\"storage_kind\": \"I2C\""));
+  EXPECT_THAT(r.out, HasSubstr("\"VendorSection\": \"passed\""));
+  r = ctl({"--simulate=i2c", state, "dump"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("[VendorSection]"));
+  EXPECT_THAT(r.out, HasSubstr("[Profile3Section]"));
+}
+
+TEST_F(CtlTest, TheLogShowsEveryReportInHex) {
+  CtlRun r = ctl({"--simulate=i2c", "--sim-log=" + file("log.txt"), "info"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream log(file("log.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 293u);
+  EXPECT_EQ(lines[0], "set 40 0D 00 00 00 00 00 00");
+  EXPECT_THAT(lines[1], ::testing::MatchesRegex("get 41( [0-9A-F][0-9A-F]){7}"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "set 40 09 00 00 08 00 00 00"), lines.end());
+}
+
+TEST_F(CtlTest, WrongUsageAndBadStateFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{}, 2, "no command"},
+      {{"frobnicate"}, 2, "unknown command"},
+      {{"--simulate", "save"}, 2, "save FILE"},
+      {{"--simulate", "preset", "4"}, 2, "preset 1|2|3"},
+      {{"--simulate=floppy", "info"}, 2, "i2c or flash"},
+      {{"--sim-state=x", "info"}, 2, "go with --simulate"},
+  };
+  for (const Case& c : cases) {
+    CtlRun r = ctl(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+  }
+  ASSERT_TRUE(writeWholeFile(file("bad.bin"), std::vector<std::uint8_t>(100)));
+  CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + file("bad.bin"), "info"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("100 bytes"));
+  EXPECT_EQ(bytes("bad.bin").size(), 100u) << "a state file that does not fit is left alone";
+  r = ctl({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.out, HasSubstr("preset 1|2|3"));
+}
+
+}  // namespace
+}  // namespace quill
