@@ -1,0 +1,136 @@
+#include "ui/qt_host.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+#include <chrono>
+
+namespace quill {
+
+namespace {
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+}  // namespace
+
+QString qtFileFilter(std::string_view filter) {
+  const QString f = qs(filter);
+  const int bar = f.indexOf('|');
+  if (bar < 0) return f;
+  QString name = f.left(bar);
+  const int paren = name.indexOf('(');
+  if (paren > 0 && name[paren - 1] != ' ') name.insert(paren, ' ');
+  return name;
+}
+
+QtHost::QtHost(QObject* parent) : QObject(parent) {}
+
+QtHost::~QtHost() {
+  delete busy_;
+}
+
+void QtHost::sleepMs(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtHost::busyWaitUs(int us) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+std::uint64_t QtHost::nowUs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+void QtHost::pumpEvents() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtHost::showBusy() {
+  if (!busy_) {
+    busy_ = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    busy_->setObjectName("TFormLoadingUI");
+    busy_->setFixedSize(206, 196);
+    auto* layout = new QVBoxLayout(busy_);
+    auto* label = new QLabel(QStringLiteral("\u2026"), busy_);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+  }
+  if (mainWindow_) {
+    const QRect m = mainWindow_->frameGeometry();
+    // The first time it sits 40 pixels lower, as the busy window does when it is created.
+    const int extra = busyPlaced_ ? 0 : 40;
+    busy_->move(m.left() + (m.width() - busy_->width()) / 2,
+                m.top() + (m.height() - busy_->height()) / 2 + extra);
+    busyPlaced_ = true;
+  }
+  busy_->show();
+  pumpEvents();
+}
+
+void QtHost::hideBusy() {
+  if (busy_) busy_->hide();
+  pumpEvents();
+}
+
+void QtHost::message(std::string_view text) {
+  QMessageBox box(mainWindow_);
+  box.setWindowTitle(title_);
+  box.setText(qs(text).replace('\r', '\n'));
+  box.setStandardButtons(QMessageBox::Ok);
+  if (!fontFamily_.isEmpty()) box.setFont(QFont(fontFamily_));
+  box.exec();
+}
+
+bool QtHost::messageBoxOk(std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), qs(text), QMessageBox::Ok, mainWindow_);
+  return box.exec() == QMessageBox::Ok;
+}
+
+std::optional<std::string> QtHost::openFile(std::string_view filter) {
+  const QString f =
+      QFileDialog::getOpenFileName(mainWindow_, QString(), QString(), qtFileFilter(filter));
+  if (f.isEmpty()) return std::nullopt;
+  return f.toStdString();
+}
+
+std::optional<std::string> QtHost::saveFile(std::string_view filter) {
+  // The dialog itself asks before replacing an existing file.
+  const QString f =
+      QFileDialog::getSaveFileName(mainWindow_, QString(), QString(), qtFileFilter(filter));
+  if (f.isEmpty()) return std::nullopt;
+  return f.toStdString();
+}
+
+QTimer* QtHost::timer(TimerId id) {
+  QTimer*& t = timers_[id];
+  if (!t) {
+    t = new QTimer(this);
+    connect(t, &QTimer::timeout, this, [this, id] {
+      if (onTimer_) onTimer_(id);
+    });
+  }
+  return t;
+}
+
+void QtHost::startTimer(TimerId id, int ms) {
+  timer(id)->start(ms);
+}
+void QtHost::stopTimer(TimerId id) {
+  timer(id)->stop();
+}
+
+void QtHost::post(std::function<void()> onUiThread) {
+  QMetaObject::invokeMethod(this, std::move(onUiThread), Qt::QueuedConnection);
+}
+
+}  // namespace quill

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "app/host.hpp"
+
+namespace quill {
+
+/// The Host of the window: real time, the busy window, modal dialogs and Qt timers.
+///
+/// Waits let pending window messages run, but hold back the user's input until the operation
+/// is over, so a click cannot start a second operation in the middle of a transfer.
+class QtHost : public QObject, public Host {
+  Q_OBJECT
+ public:
+  explicit QtHost(QObject* parent = nullptr);
+  ~QtHost() override;
+
+  /// The window dialogs and the busy window are placed on.
+  void setMainWindow(QWidget* window) { mainWindow_ = window; }
+  /// Called when a timer fires.
+  void setTimerHandler(std::function<void(TimerId)> handler) { onTimer_ = std::move(handler); }
+  /// The font family of the current language, for dialogs.
+  void setDialogFont(const QString& family) { fontFamily_ = family; }
+  /// The caption of message dialogs (the application title).
+  void setTitle(const QString& title) { title_ = title; }
+
+  void sleepMs(int ms) override;
+  void busyWaitUs(int us) override;
+  std::uint64_t nowUs() override;
+  void pumpEvents() override;
+  void showBusy() override;
+  void hideBusy() override;
+  void message(std::string_view text) override;
+  bool messageBoxOk(std::string_view text) override;
+  std::optional<std::string> openFile(std::string_view filter) override;
+  std::optional<std::string> saveFile(std::string_view filter) override;
+  void startTimer(TimerId id, int ms) override;
+  void stopTimer(TimerId id) override;
+  void post(std::function<void()> onUiThread) override;
+
+ private:
+  QTimer* timer(TimerId id);
+
+  QPointer<QWidget> mainWindow_;
+  QWidget* busy_ = nullptr;
+  bool busyPlaced_ = false;
+  std::map<TimerId, QTimer*> timers_;
+  std::function<void(TimerId)> onTimer_;
+  QString fontFamily_;
+  QString title_;
+};
+
+/// "SaveFile(*.bin)|*.bin" -> "SaveFile (*.bin)", the form Qt's file dialogs take.
+QString qtFileFilter(std::string_view filter);
+
+}  // namespace quill
