@@ -27,7 +27,7 @@ struct SectionChecks {
   std::array<bool, kCheckedSectionCount> passed{};
   bool passedCheck(CheckedSection s) const { return passed[static_cast<std::size_t>(s)]; }
   bool allPassed() const;
-  /// Names of the sections that were rebuilt, in check order.
+  /// Names of the sections that were rebuilt: Vendor, User, Profile1, 2, 3 order.
   std::vector<std::string_view> rebuilt() const;
 };
 
