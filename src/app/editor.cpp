@@ -102,7 +102,6 @@ void Editor::FormCreate() {
   RefreshErrorAP();
   CandidateIds[0] = {vid, pid};
   CandidateIds[1] = {0, 0};
-  page = 1;
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   viewChanged();
 }
@@ -202,7 +201,7 @@ void Editor::RefreshErrorAP() {
   InitNoDevice();
   NoDevice = true;
   mode = 1;
-  page = 1;
+  pages.initialTabs();
   viewChanged();
 }
 
@@ -218,10 +217,11 @@ void Editor::InitNoDevice() {
 }
 
 void Editor::RefreshAfterRead() {
-  page = 1;
   NoDevice = false;
   const int active = image.UserSection[0] & 0x0F;
   if (active <= 2) mode = active + 1;
+  // Press the tab of the active mode, so its page is built.
+  pages.showPage(mode == 1 ? PageButton::Main : mode == 2 ? PageButton::Switch : PageButton::Fixed);
   host_.pumpEvents();
   UnlockPages();
   viewChanged();
@@ -379,8 +379,7 @@ bool Editor::presetButtonClick(int n) {
 void Editor::DefaultParameterConfirm(int n) {
   if (!storageKind_) return;
   UpdatingUI = true;
-  closePopups();
-  page = 1;
+  pages.showMainPage();
   host_.stopTimer(TimerId::DevTimer);
   LockPages();
   host_.showBusy();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/host.hpp"
+#include "app/pages.hpp"
 #include "device/device_link.hpp"
 #include "image/config_image.hpp"
 #include "image/storage_kind.hpp"
@@ -97,6 +98,15 @@ class Editor {
 
   // --- state ------------------------------------------------------------------------------------
   ConfigImage image;
+  /// A text of the current language by key; empty when missing.
+  std::string languageText(std::string_view key) const { return text(key); }
+  /// Replaces the language look-up (a language change).
+  void setTextLookup(TextLookup lookup) { config_.text = std::move(lookup); }
+  /// The alternative identity bytes of the layout options.
+  void setAlternativeIdentity(int manu, int pro) {
+    config_.revManuId = manu;
+    config_.revProId = pro;
+  }
   DeviceLink& link() { return link_; }
   std::optional<StorageKind> defaultStorageKind() const { return defaultStorageKind_; }
   /// The open mouse's kind; empty while no mouse is open.
@@ -114,7 +124,6 @@ class Editor {
   /// Key function code texts, eight upper-case hex digits: entries 0-35 buttons 1-12 of
   /// profiles 1-3, entries 36-44 combo keys 1-9.
   std::array<std::string, kKeyCodeTextCount> keyCodeTexts;
-  int page = 1;                             ///< the page shown: 1-6, 7 for the engineer page
   int mode = 1;                             ///< the checked mode radio `rb_1` ... `rb_3`
   std::string PatCodeCk;                    ///< `edt_PatCodeCk`
   int vendorIdRead = 0, productIdRead = 0;  ///< `edt_VendorID_Rd`, `edt_ProductID_Rd`
@@ -140,13 +149,20 @@ class Editor {
   bool readWholeImage(StorageKind kind);
   bool handlesValid() const;
   void viewChanged();
-  void closePopups() {}
+  void closePopups() {
+    if (pages.onHideAllMenu) pages.onHideAllMenu();
+  }
 
   HidBackend& hid_;
   Host& host_;
   DeviceLink link_;
   EditorConfig config_;
 
+ public:
+  /// Pages, navigation, hover pictures and hidden mode.
+  Pages pages{*this, host_};
+
+ private:
   std::optional<StorageKind> defaultStorageKind_;
   std::optional<StorageKind> storageKind_;
   std::array<std::uint8_t, 2> defaultIdentity_{};

@@ -95,6 +95,18 @@ std::optional<std::string> HeadlessHost::saveFile(std::string_view) {
   return a;
 }
 
+std::optional<std::string> HeadlessHost::passwordBox(std::string_view, std::string_view) {
+  ++passwordBoxes_;
+  if (passwordAnswers_.empty()) return std::nullopt;
+  auto a = passwordAnswers_.front();
+  passwordAnswers_.pop_front();
+  return a;
+}
+
+void HeadlessHost::openUrl(std::string_view url) {
+  urls_.emplace_back(url);
+}
+
 void HeadlessHost::startTimer(TimerId id, int ms) {
   timers_[id] = ms;
 }

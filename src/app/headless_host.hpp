@@ -32,6 +32,9 @@ class HeadlessHost : public Host {
   bool messageBoxOk(std::string_view text) override;
   std::optional<std::string> openFile(std::string_view filter) override;
   std::optional<std::string> saveFile(std::string_view filter) override;
+  std::optional<std::string> passwordBox(std::string_view caption,
+                                         std::string_view prompt) override;
+  void openUrl(std::string_view url) override;
   void startTimer(TimerId id, int ms) override;
   void stopTimer(TimerId id) override;
   void post(std::function<void()> onUiThread) override;
@@ -46,6 +49,9 @@ class HeadlessHost : public Host {
   void queueOpenFile(std::optional<std::string> answer) { openAnswers_.push_back(answer); }
   void queueSaveFile(std::optional<std::string> answer) { saveAnswers_.push_back(answer); }
   void setMessageBoxAnswer(bool ok) { messageBoxAnswer_ = ok; }
+  void queuePassword(std::optional<std::string> answer) { passwordAnswers_.push_back(answer); }
+  int passwordBoxesShown() const { return passwordBoxes_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
   bool timerRunning(TimerId id) const;
   int timerInterval(TimerId id) const;
   int busyDepth() const { return busyShown_; }
@@ -64,6 +70,9 @@ class HeadlessHost : public Host {
   std::deque<std::optional<std::string>> openAnswers_;
   std::deque<std::optional<std::string>> saveAnswers_;
   bool messageBoxAnswer_ = true;
+  std::deque<std::optional<std::string>> passwordAnswers_;
+  int passwordBoxes_ = 0;
+  std::vector<std::string> urls_;
   std::map<TimerId, int> timers_;
   int busyShown_ = 0;
   int busyShows_ = 0;

@@ -35,6 +35,12 @@ struct Host {
   virtual std::optional<std::string> openFile(std::string_view filter) = 0;
   virtual std::optional<std::string> saveFile(std::string_view filter) = 0;
 
+  /// The password box: a masked entry with OK and Cancel; nothing when cancelled.
+  virtual std::optional<std::string> passwordBox(std::string_view caption,
+                                                 std::string_view prompt) = 0;
+  /// Opens an address with the desktop's default handler (the web button).
+  virtual void openUrl(std::string_view url) = 0;
+
   virtual void startTimer(TimerId id, int ms) = 0;
   virtual void stopTimer(TimerId id) = 0;
   /// Run a function on the user-interface thread (from the listener or a recording thread).

@@ -1,11 +1,15 @@
 #include "ui/qt_host.hpp"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -109,6 +113,21 @@ std::optional<std::string> QtHost::saveFile(std::string_view filter) {
       QFileDialog::getSaveFileName(mainWindow_, QString(), QString(), qtFileFilter(filter));
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
+}
+
+std::optional<std::string> QtHost::passwordBox(std::string_view caption, std::string_view prompt) {
+  QInputDialog dlg(mainWindow_);
+  dlg.setObjectName("dlgPass");
+  dlg.setWindowTitle(qs(caption));
+  dlg.setLabelText(qs(prompt));
+  dlg.setTextEchoMode(QLineEdit::Password);
+  if (!fontFamily_.isEmpty()) dlg.setFont(QFont(fontFamily_));
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return dlg.textValue().toStdString();
+}
+
+void QtHost::openUrl(std::string_view url) {
+  QDesktopServices::openUrl(QUrl(qs(url)));
 }
 
 QTimer* QtHost::timer(TimerId id) {

@@ -40,6 +40,9 @@ class QtHost : public QObject, public Host {
   bool messageBoxOk(std::string_view text) override;
   std::optional<std::string> openFile(std::string_view filter) override;
   std::optional<std::string> saveFile(std::string_view filter) override;
+  std::optional<std::string> passwordBox(std::string_view caption,
+                                         std::string_view prompt) override;
+  void openUrl(std::string_view url) override;
   void startTimer(TimerId id, int ms) override;
   void stopTimer(TimerId id) override;
   void post(std::function<void()> onUiThread) override;
