@@ -13,6 +13,7 @@
 #include "device/system_hid.hpp"
 #include "image/image_decoder.hpp"
 #include "image/presets.hpp"
+#include "resources/language.hpp"
 #include "util/file_io.hpp"
 
 namespace quill {
@@ -283,6 +284,9 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   EditorConfig config;
   config.presetSet = o.simulate ? *o.simulate : builtInPresetKind();
+  // The tool speaks English, the third language.
+  const LanguageTexts texts = LanguageTexts::fromResourceStore();
+  config.text = [&texts](std::string_view key) { return texts.LanguageText(3, key); };
   Editor editor(*hid, host, config);
   std::vector<std::string> messages;
   host.setMessageSink([&](const std::string& m) {

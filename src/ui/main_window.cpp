@@ -1,5 +1,6 @@
 #include "ui/main_window.hpp"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -38,7 +39,12 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
     config.presetSet = builtInPresetKind();
   }
   host_.setMainWindow(this);
+  config.text = [this](std::string_view key) {
+    return texts_.LanguageText(editor_ ? editor_->pages.language() : 1, key);
+  };
   editor_ = std::make_unique<Editor>(*hid_, host_, config);
+  QApplication::setApplicationDisplayName(QString::fromStdString(texts_.title(1)));
+  host_.setTitle(QString::fromStdString(texts_.title(1)));
   host_.setTimerHandler([this](TimerId id) { editor_->onTimer(id); });
   editor_->onViewChanged = [this] { redraw(); };
   editor_->FormCreate();

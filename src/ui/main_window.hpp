@@ -6,6 +6,7 @@
 
 #include "app/editor.hpp"
 #include "device/hid_backend.hpp"
+#include "resources/language.hpp"
 #include "ui/app_options.hpp"
 #include "ui/qt_host.hpp"
 
@@ -32,6 +33,7 @@ class MainWindow : public QWidget {
   void redraw();
 
   QtHost host_;
+  LanguageTexts texts_ = LanguageTexts::fromResourceStore();
   std::unique_ptr<HidBackend> hid_;
   SimulatedMouse* sim_ = nullptr;
   std::unique_ptr<Editor> editor_;
