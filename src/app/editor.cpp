@@ -80,6 +80,10 @@ void Editor::FormCreate() {
   NoDevice = false;
   link_.invalidateHandles();
   LockPages();
+  // The built-in options are part of the program; a broken one keeps the product's defaults.
+  layoutOptions = ReadLayoutOptions().options;
+  if (config_.revManuId) layoutOptions.Rev_Manu_ID = *config_.revManuId;
+  if (config_.revProId) layoutOptions.Rev_Pro_ID = *config_.revProId;
 
   // The preset images fix the storage kind this editor serves and the mouse's identifiers.
   std::optional<std::vector<std::uint8_t>> preset1 =
@@ -246,8 +250,9 @@ void Editor::ReadDevInfo() {
                    false);
   vendorIdRead = record[0];
   productIdRead = record[1];
-  const bool accepted = (record[0] == defaultIdentity_[0] && record[1] == defaultIdentity_[1]) ||
-                        (record[0] == config_.revManuId && record[1] == config_.revProId);
+  const bool accepted =
+      (record[0] == defaultIdentity_[0] && record[1] == defaultIdentity_[1]) ||
+      (record[0] == layoutOptions.Rev_Manu_ID && record[1] == layoutOptions.Rev_Pro_ID);
   if (accepted) {
     Btn_Read();
     return;

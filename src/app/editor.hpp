@@ -12,6 +12,7 @@
 #include "device/device_link.hpp"
 #include "image/config_image.hpp"
 #include "image/storage_kind.hpp"
+#include "resources/layout_options.hpp"
 
 namespace quill {
 
@@ -22,9 +23,10 @@ using TextLookup = std::function<std::string(std::string_view key)>;
 struct EditorConfig {
   /// Which embedded preset set to use: the build's own, or the kind of a simulated mouse.
   StorageKind presetSet = StorageKind::I2C;
-  /// The alternative identity bytes of the layout options (`Rev_Manu_ID`, `Rev_Pro_ID`).
-  int revManuId = 0;
-  int revProId = 0;
+  /// Replaces the alternative identity bytes of the layout options (`Rev_Manu_ID`,
+  /// `Rev_Pro_ID`); unset, the built-in layout options give them.
+  std::optional<int> revManuId;
+  std::optional<int> revProId;
   /// Language texts; the English fallbacks of the few messages the core shows are used when unset.
   TextLookup text;
 };
@@ -102,11 +104,8 @@ class Editor {
   std::string languageText(std::string_view key) const { return text(key); }
   /// Replaces the language look-up (a language change).
   void setTextLookup(TextLookup lookup) { config_.text = std::move(lookup); }
-  /// The alternative identity bytes of the layout options.
-  void setAlternativeIdentity(int manu, int pro) {
-    config_.revManuId = manu;
-    config_.revProId = pro;
-  }
+  /// The product options of this build, read at start-up from the built-in layout resource.
+  LayoutOptions layoutOptions;
   DeviceLink& link() { return link_; }
   std::optional<StorageKind> defaultStorageKind() const { return defaultStorageKind_; }
   /// The open mouse's kind; empty while no mouse is open.
