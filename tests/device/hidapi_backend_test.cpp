@@ -174,7 +174,7 @@ TEST_F(FakeSysfs, MalformedUeventGivesNoIdentifiers) {
       "HID_ID=0003:0000120G:00000001\n",      // not hexadecimal
       "HID_ID=0003::00000001\n",              // vendor empty
       "HID_ID=0003:00001209:00000001 extra",  // trailing text
-      "",
+      "\n",                                   // nothing but an empty line
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
