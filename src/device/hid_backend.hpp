@@ -24,8 +24,9 @@ struct HidAttributes {
   std::uint16_t version = 0;
 };
 
-/// Report lengths in bytes, counted with the report ID byte when the interface uses IDs (the
-/// mouse gives 8 for its feature report and 4 for its input report). 0 when it has none.
+/// Report lengths in bytes, counted with the report ID byte that starts every report buffer (a
+/// zero byte when the interface uses no IDs), as Windows counts them: the mouse gives 8 for its
+/// feature report and 4 for its input report. 0 when it has none.
 struct HidCaps {
   int featureReportLength = 0;
   int inputReportLength = 0;
