@@ -389,10 +389,22 @@ void Editor::DefaultParameterConfirm(int n) {
   LockPages();
   host_.showBusy();
   const StorageKind kind = *storageKind_;
+  // The mouse's patch code as last read: a preset that carries none must not erase it.
+  const auto patchHeader = image.PatchHeader;
+  const auto flashHeader = image.FlashHeader;
+  const auto patchCode = image.PatchCode;
   image.LoadPresetImages(defaultStorageKind_.value_or(kind), config_.presetSet);
   image.setDataBuf(kind, image.presetImage(n));
   syncDefaultsInputs();
   image.UnpackImage(kind);
+  const auto presetPatch = image.patchCode(kind);
+  if (std::all_of(presetPatch.begin(), presetPatch.end(),
+                  [](std::uint8_t b) { return b == 0xFF; })) {
+    image.PatchHeader = patchHeader;
+    image.FlashHeader = flashHeader;
+    image.PatchCode = patchCode;
+    image.PatchLocked = kind == StorageKind::Flash && flashHeader[0] == 0x80;
+  }
   host_.showBusy();
   DataBufToUI();
   // What is written is the image as unpacked: a preset section that failed its check goes out

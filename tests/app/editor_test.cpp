@@ -229,9 +229,33 @@ TEST(Writing, APresetInFlashWritesEveryBlockToItsAddressThenResets) {
     std::snprintf(expected, sizeof expected, "set 40 07 %02X 00 08 00 00 00", (2048 * i) >> 8);
     EXPECT_EQ(writes[i], expected);
   }
-  EXPECT_EQ(rig.mouse.image(), test::presetMemory(StorageKind::Flash, 2));
+  auto preset = test::presetMemory(StorageKind::Flash, 2);
+  auto after = rig.mouse.image();
+  EXPECT_TRUE(std::equal(preset.begin(), preset.begin() + 0x1000, after.begin()));
+  EXPECT_TRUE(std::equal(preset.begin() + 0x1018, preset.begin() + 0xC000, after.begin() + 0x1018));
   EXPECT_EQ(rig.mouse.resetCount(), 1);
   EXPECT_EQ(rig.editor.state(), EditorState::Ready) << "found and read again after the reset";
+}
+
+TEST(Writing, APresetWithoutPatchCodeKeepsTheMousesPatchCode) {
+  for (StorageKind kind : {StorageKind::I2C, StorageKind::Flash}) {
+    EditorRig rig(kind);
+    auto img = rig.mouse.image();
+    const std::size_t header = kind == StorageKind::I2C ? 0x3F0 : 0x1000;
+    const std::size_t code = kind == StorageKind::I2C ? 0x400 : 0xC000;
+    for (std::size_t i = 0; i < 16; ++i) img[header + i] = static_cast<std::uint8_t>(0x30 + i);
+    for (std::size_t i = 0; i < 700; ++i) img[code + i] = static_cast<std::uint8_t>(i);
+    rig.mouse.setImage(img);
+    rig.editor.DevTimerTimer();
+    ASSERT_TRUE(rig.editor.presetButtonClick(2));
+    auto after = rig.mouse.image();
+    EXPECT_TRUE(
+        std::equal(img.begin() + header, img.begin() + header + 16, after.begin() + header));
+    EXPECT_TRUE(std::equal(img.begin() + code, img.begin() + code + 700, after.begin() + code));
+    auto preset = test::presetMemory(kind, 2);
+    EXPECT_TRUE(std::equal(preset.begin(), preset.begin() + 0x3F0, after.begin()))
+        << "the configuration itself is the preset's";
+  }
 }
 
 TEST(Writing, PresetWithoutAMouseSaysSoAndWritesNothing) {
