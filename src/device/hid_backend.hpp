@@ -60,8 +60,7 @@ class HidBackend {
   /// whole buffer holds the report, ID first.
   virtual bool getFeature(HidHandle handle, std::span<std::uint8_t> report) = 0;
   /// Reads one input report (ID first), waiting at most `timeoutMs` (so a listener can stop).
-  virtual ReadResult readInput(HidHandle handle, std::span<std::uint8_t> report,
-                               int timeoutMs) = 0;
+  virtual ReadResult readInput(HidHandle handle, std::span<std::uint8_t> report, int timeoutMs) = 0;
 };
 
 }  // namespace quill

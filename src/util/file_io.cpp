@@ -39,7 +39,7 @@ FileResult writeWholeFile(const std::string& path, const std::vector<std::uint8_
   tmp += ".tmp" + std::to_string(rd() % 1000000);
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return {false, describe("Cannot write", path)};
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;
   std::string err = ok ? std::string() : describe("Cannot write", path);
   if (std::fclose(f) != 0 && ok) {
