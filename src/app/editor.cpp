@@ -112,6 +112,7 @@ void Editor::FormCreate() {
 
 void Editor::onTimer(TimerId id) {
   if (id == TimerId::DevTimer) DevTimerTimer();
+  if (id == TimerId::LabelRun) pages.LabelRunTimer();
 }
 
 // --- the presence poll

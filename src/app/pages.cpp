@@ -205,6 +205,7 @@ void Pages::buttonEnter(std::string_view control, std::string_view caption) {
     hoverCaption = std::string(caption);
     scrolledCaption = hoverCaption;
     scrollTicks = 0;
+    if (scrollCaptions) host_.startTimer(TimerId::LabelRun, 200);
   }
   changed();
 }
@@ -241,9 +242,24 @@ void Pages::buttonLeave(std::string_view control) {
       return;
   }
   if (f != Family::Web) {
+    host_.stopTimer(TimerId::LabelRun);
     scrolledCaption = hoverCaption;
     hoverControl.clear();
   }
+  changed();
+}
+
+void Pages::LabelRunTimer() {
+  if (hoverControl.empty() || scrolledCaption.empty()) return;
+  // The tick counter runs 1 ... 20 and then from 2 again, so the spaces go in once per hover.
+  scrollTicks = scrollTicks >= 20 ? 2 : scrollTicks + 1;
+  if (scrollTicks == 1) scrolledCaption.insert(0, "    ");
+  // Turn by one whole character: a UTF-8 sequence moves as one.
+  std::size_t n = 1;
+  while (n < scrolledCaption.size() &&
+         (static_cast<unsigned char>(scrolledCaption[n]) & 0xC0) == 0x80)
+    ++n;
+  scrolledCaption = scrolledCaption.substr(n) + scrolledCaption.substr(0, n);
   changed();
 }
 

@@ -70,6 +70,16 @@ class Pages {
   /// `caption` is the text it shows.
   void buttonEnter(std::string_view control, std::string_view caption);
   void buttonLeave(std::string_view control);
+  /// One tick of the caption scroll (`LabelRun`, every 200 ms): the hovered caption turns by one
+  /// character; the first tick puts four spaces in front.
+  void LabelRunTimer();
+  /// Gives all five copies of a skinned button a picture ("Confirm1", "BtnS_03").
+  void setButtonPicture(std::string_view button, std::string_view picture) {
+    setAllCopies(button, picture);
+    changed();
+  }
+  /// Captions scroll while the pointer is on a button (`TR_Enable`).
+  bool scrollCaptions = true;
   /// The web button (`Web_Enable` and the address come from the layout options).
   void webButtonClick(bool webEnable, std::string_view address);
   /// Double click on the engineer page's top strip `Img_Logo4`.

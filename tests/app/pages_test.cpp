@@ -103,6 +103,25 @@ TEST(Hover, PageButtonsChangeOneCopyAndPutTheCurrentPageBack) {
   EXPECT_THAT(rig.copies("Breath"), ::testing::Each("SetS_03"));
 }
 
+TEST(Hover, CaptionsScrollWhileThePointerStays) {
+  ReadyRig rig;
+  rig.pages.buttonEnter("Btn_Adv_1", "Advanced");
+  EXPECT_TRUE(rig.host.timerRunning(TimerId::LabelRun));
+  rig.editor.onTimer(TimerId::LabelRun);
+  EXPECT_EQ(rig.pages.scrolledCaption, "   Advanced ");
+  rig.editor.onTimer(TimerId::LabelRun);
+  EXPECT_EQ(rig.pages.scrolledCaption, "  Advanced  ");
+  for (int i = 0; i < 30; ++i) rig.editor.onTimer(TimerId::LabelRun);
+  EXPECT_EQ(rig.pages.scrolledCaption.size(), 12u) << "the spaces go in only once";
+  rig.pages.buttonLeave("Btn_Adv_1");
+  EXPECT_FALSE(rig.host.timerRunning(TimerId::LabelRun));
+  EXPECT_EQ(rig.pages.scrolledCaption, "Advanced");
+
+  rig.pages.scrollCaptions = false;
+  rig.pages.buttonEnter("Btn_Adv_1", "Advanced");
+  EXPECT_FALSE(rig.host.timerRunning(TimerId::LabelRun));
+}
+
 TEST(Hover, GroupButtonsChangeAllFiveCopies) {
   struct Case {
     const char* control;
