@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "image/checksum.hpp"
 
@@ -42,6 +43,11 @@ bool SimulatedMouse::presentLocked() {
 bool SimulatedMouse::present() {
   std::lock_guard lock(mutex_);
   return presentLocked();
+}
+
+bool SimulatedMouse::plugged() {
+  std::lock_guard lock(mutex_);
+  return plugged_;
 }
 
 SimulatedMouse::Interface SimulatedMouse::mouseInterface(bool vendor) const {
@@ -378,6 +384,26 @@ void SimulatedMouse::setWrongIdentifyReply(bool wrong) {
 }
 
 // --- memory and log ------------------------------------------------------------------------------
+
+StorageKind SimulatedMouse::kind() {
+  std::lock_guard lock(mutex_);
+  return options_.kind;
+}
+
+std::vector<std::uint8_t> SimulatedMouse::replaceMouse(StorageKind kind,
+                                                       std::vector<std::uint8_t> image,
+                                                       std::uint64_t absenceUs) {
+  std::lock_guard lock(mutex_);
+  // One step under the lock, so no exchange can see half of one mouse and half of the other.
+  leaveBus();
+  std::vector<std::uint8_t> old = std::exchange(image_, std::move(image));
+  options_.kind = kind;
+  image_.resize(imageSize(kind), 0xFF);
+  std::fill(xdata_.begin(), xdata_.end(), 0);
+  reloadLiveFromImage();
+  if (plugged_) backAtUs_ = absenceUs == 0 ? 0 : clockUs_() + absenceUs;
+  return old;
+}
 
 std::vector<std::uint8_t> SimulatedMouse::image() {
   std::lock_guard lock(mutex_);

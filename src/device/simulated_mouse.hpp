@@ -67,6 +67,8 @@ class SimulatedMouse : public HidBackend {
   void unplug();
   /// On the bus now (plugged and not inside a reset).
   bool present();
+  /// Plugged in, whether or not it is on the bus at this moment (a reset keeps it away a while).
+  bool plugged();
   /// Adds another, unrelated HID interface; returns its path.
   std::string addOtherInterface();
   /// Removes the most recently added other interface; false when there is none.
@@ -85,7 +87,15 @@ class SimulatedMouse : public HidBackend {
   void setWrongIdentifyReply(bool wrong);
 
   // --- memory -----------------------------------------------------------------------------------
-  StorageKind kind() const { return options_.kind; }
+  StorageKind kind();
+  /// Swaps this mouse for another one of `kind` holding `image` (resized to the kind's size), as
+  /// if one mouse were unplugged and the other plugged into the same port: handles to the old
+  /// mouse die, its replies and status reports are dropped and its XDATA goes with it. When the
+  /// old mouse was plugged in, the new one is on the bus after `absenceUs` (at once for 0; give
+  /// the editor's presence poll time to see the old one go); otherwise it stays unplugged. Other
+  /// interfaces, faults and the log stay with the bus. Returns the old mouse's persistent image.
+  std::vector<std::uint8_t> replaceMouse(StorageKind kind, std::vector<std::uint8_t> image,
+                                         std::uint64_t absenceUs = 0);
   std::vector<std::uint8_t> image();
   void setImage(std::vector<std::uint8_t> image);
   std::array<std::uint8_t, kLiveSettingsSize> liveSettings();

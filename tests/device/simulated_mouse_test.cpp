@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "image/checksum.hpp"
@@ -128,6 +129,91 @@ TEST(SimulatedMouse, LogLinesUseUpperCaseHex) {
   r.direction = LoggedReport::Direction::Input;
   r.bytes = {0x42, 0, 0, 8};
   EXPECT_EQ(formatLoggedReport(r), "input 42 00 00 08");
+}
+
+// --- swapping the mouse for one of another storage kind ---------------------------------------
+
+TEST(SimulatedMouse, ReplacedMouseIsANewMouseOfTheOtherKind) {
+  SimRig rig(StorageKind::I2C);
+  ASSERT_TRUE(rig.open());
+  ASSERT_TRUE(rig.link.WriteXData(0x0100, 0x5A));
+  rig.mouse.press(MouseButton::Profile);  // a status report still queued
+  const std::vector<std::uint8_t> eeprom = rig.mouse.image();
+  // An exchange begun on the old mouse: its reply must not come from the new one.
+  ASSERT_TRUE(rig.link.SendCommand(0x09, 0x00, 0x00, 0x00, 0x07));
+
+  std::vector<std::uint8_t> flash = test::patternImage(StorageKind::Flash);
+  flash.resize(0x3000);  // short: the rest reads as erased memory
+  flash[0x2000] = 0x01;  // user section: profile 1
+  flash[0x2002] = 0x02;  //               CPI level 2
+  const std::vector<std::uint8_t> returned = rig.mouse.replaceMouse(StorageKind::Flash, flash);
+
+  EXPECT_EQ(returned, eeprom);
+  EXPECT_EQ(rig.mouse.kind(), StorageKind::Flash);
+  EXPECT_FALSE(rig.link.ReadReply()) << "the old mouse's handles are dead";
+  std::array<std::uint8_t, 4> status{};
+  EXPECT_EQ(rig.link.readStatus(status, 0), ReadResult::Error);
+
+  ASSERT_TRUE(rig.mouse.present()) << "a plugged mouse is swapped at once without an absence";
+  ASSERT_TRUE(rig.open());
+  EXPECT_EQ(rig.link.readStatus(status, 0), ReadResult::Timeout) << "old reports are gone";
+  ASSERT_TRUE(rig.link.Identify());
+  EXPECT_EQ(rig.link.reply()[2], 0x80);
+  std::uint8_t x = 0xEE;
+  ASSERT_TRUE(rig.link.ReadXData(0x0100, x));
+  EXPECT_EQ(x, 0x00) << "XDATA belongs to the controller that left";
+
+  const std::vector<std::uint8_t> img = rig.mouse.image();
+  ASSERT_EQ(img.size(), kFlashImageSize);
+  EXPECT_TRUE(std::equal(flash.begin(), flash.end(), img.begin()));
+  EXPECT_TRUE(std::all_of(img.begin() + 0x3000, img.end(), [](auto b) { return b == 0xFF; }));
+  const auto live = rig.mouse.liveSettings();
+  EXPECT_EQ(live[kLiveUserBase], 0x01) << "live settings come from the new user section";
+  EXPECT_EQ(live[kLiveUserBase + 2], 0x02);
+
+  // Its buttons keep the Flash user section current.
+  rig.mouse.press(MouseButton::Profile);
+  EXPECT_EQ(rig.mouse.image()[0x2000], 0x02);
+  EXPECT_EQ(rig.mouse.image()[userSectionAddress(StorageKind::I2C)], flash[0x0A4]);
+}
+
+TEST(SimulatedMouse, ReplacedMouseArrivesAfterTheAbsenceOnlyWhenTheOldOneWasPlugged) {
+  struct Case {
+    const char* name;
+    bool plugged;
+    bool inReset;
+    std::uint64_t absenceUs;
+    bool presentAtOnce, presentAfterAbsence;
+  };
+  const Case cases[] = {
+      {"plugged, no absence", true, false, 0, true, true},
+      {"plugged, absence", true, false, 4'000'000, false, true},
+      {"inside a reset, no absence", true, true, 0, true, true},
+      {"unplugged", false, false, 4'000'000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimRig rig(StorageKind::Flash);
+    rig.host.advanceUs(60'000'000);  // the absence counts from now, not from the clock's start
+    rig.mouse.addOtherInterface();
+    ASSERT_TRUE(rig.open());
+    if (!c.plugged) rig.mouse.unplug();
+    if (c.inReset) {
+      ASSERT_TRUE(rig.link.SendReset());
+    }
+    rig.mouse.replaceMouse(StorageKind::I2C, test::patternImage(StorageKind::I2C), c.absenceUs);
+    EXPECT_EQ(rig.mouse.present(), c.presentAtOnce);
+    EXPECT_EQ(rig.link.CountHidInterfaces(), c.presentAtOnce ? 3 : 1);
+    rig.host.advanceUs(c.absenceUs);
+    EXPECT_EQ(rig.mouse.present(), c.presentAfterAbsence);
+    EXPECT_EQ(rig.mouse.plugged(), c.plugged);
+    EXPECT_EQ(rig.mouse.otherInterfaceCount(), 1) << "other devices stay on the bus";
+    rig.mouse.plug();
+    EXPECT_TRUE(rig.mouse.present()) << "plugging in brings the new mouse at once";
+    ASSERT_TRUE(rig.open());
+    ASSERT_TRUE(rig.link.Identify());
+    EXPECT_EQ(rig.link.reply()[2], 0xC0);
+  }
 }
 
 }  // namespace
