@@ -207,6 +207,7 @@ void Editor::RefreshErrorAP() {
   NoDevice = true;
   mode = 1;
   pages.initialTabs();
+  buttons.showProfile(1);
   viewChanged();
 }
 
@@ -304,6 +305,7 @@ void Editor::DataBufToUI() {
   for (int k = 0; k < 9; ++k)
     keyCodeTexts[36 + k] = hexCode(std::span(image.VendorSection).subspan(127 + 4 * k, 4));
   RefreshUI();
+  buttons.refreshFromImage();
 }
 
 void Editor::RefreshUI() {

@@ -9,6 +9,7 @@
 
 #include "app/host.hpp"
 #include "app/pages.hpp"
+#include "buttons/button_map.hpp"
 #include "device/device_link.hpp"
 #include "image/config_image.hpp"
 #include "image/storage_kind.hpp"
@@ -160,6 +161,8 @@ class Editor {
  public:
   /// Pages, navigation, hover pictures and hidden mode.
   Pages pages{*this, host_};
+  /// Button map, key picker, profile switching and combination switches.
+  ButtonMap buttons{*this, host_};
 
  private:
   std::optional<StorageKind> defaultStorageKind_;
