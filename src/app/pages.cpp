@@ -94,6 +94,23 @@ void Pages::ButtonTypeB_1IconInit() {
   for (const char* b : kNavigationButtons) setAllCopies(b, "SetS_01");
 }
 
+void Pages::LoadSkinPictures() {
+  for (const char* b : {"Confirm1", "Confirm2", "Confirm3"}) setAllCopies(b, "BtnS_01");
+  pictures_["Img_FireConfirm"] = pictures_["Img_FireExit"] = "BtnS_01";
+  setAllCopies("Exit", "ExitS_01");
+  setAllCopies("Mini", "MiniS_01");
+  for (const char* b : kNavigationButtons) setAllCopies(b, "SetS_01");
+  setAllCopies("Main", "SetS_03");
+  setAllCopies("Lang1", "SetS_03");
+  setAllCopies("Lang2", "SetS_01");
+  setAllCopies("Lang3", "SetS_01");
+  for (int k = 1; k <= 12; ++k) pictures_["Img_Key" + std::to_string(k)] = "KeyS_01";
+  pictures_["Img_LoadBIN"] = pictures_["Img_Program"] = "KeyS_01";
+  setAllCopies("Web", "WebS_01");
+  for (int c = 1; c <= 8; ++c) pictures_["Img_ComboKey" + std::to_string(c)] = "CbS_D";
+  changed();
+}
+
 void Pages::initialTabs() {
   for (const char* b : kNavigationButtons) setAllCopies(b, "SetS_01");
   setAllCopies("Main", "SetS_03");

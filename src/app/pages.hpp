@@ -60,6 +60,8 @@ class Pages {
   void showPage(PageButton button);
   /// `ButtonTypeB_1IconInit`.
   void ButtonTypeB_1IconInit();
+  /// `LoadSkinPictures`: every skinned button's first picture (Office Mode and language 1 current).
+  void LoadSkinPictures();
   /// The mode tabs as the no-device state shows them: mode 1 pressed, the others normal.
   void initialTabs();
   /// A language button (1-3).

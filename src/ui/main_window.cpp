@@ -1,29 +1,107 @@
 #include "ui/main_window.hpp"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "device/simulated_mouse.hpp"
 #include "device/system_hid.hpp"
 #include "image/presets.hpp"
+#include "resources/font_substitutes.hpp"
 
 namespace quill {
+
+namespace {
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+/// The skinned buttons every page 1-5 carries, with the key of their caption.
+struct ButtonText {
+  const char* base;
+  const char* key;  // empty: no caption
+};
+constexpr ButtonText kPageButtons[] = {
+    {"Confirm1", "Str001"},
+    {"Confirm2", "Str002"},
+    {"Confirm3", "Str016"},
+    {"Exit", ""},
+    {"Mini", ""},
+    {"Main", "Str004"},
+    {"Switch", "Str005"},
+    {"Fixed", "Str006"},
+    {"Adv", "Str007"},
+    {"Breath", "Str008"},
+    {"Macro", "Str014"},
+    {"Update", "Str015"},
+    {"Engineer", ""},
+    {"Save", "Str009"},
+    {"Load", "Str010"},
+    {"Lang1", "Str011"},
+    {"Lang2", "Str012"},
+    {"Lang3", "Str013"},
+    {"Web", ""},
+};
+
+/// Buttons whose captions a family's font size and colour set.
+QStringList familyButtons(LayoutFamily f) {
+  switch (f) {
+    case LayoutFamily::A:
+      return {"Confirm1", "Confirm2", "Confirm3", "Exit", "Mini"};
+    case LayoutFamily::B:
+      return {"Main",     "Switch", "Fixed", "Adv",   "Breath", "Macro", "Update",
+              "Engineer", "Save",   "Load",  "Lang1", "Lang2",  "Lang3"};
+    case LayoutFamily::C: {
+      QStringList keys;
+      for (int k = 1; k <= 12; ++k) keys << QString("Key%1").arg(k);
+      return keys;
+    }
+    case LayoutFamily::I:
+      return {"LoadBIN", "Program"};
+    default:
+      return {};
+  }
+}
+
+QColor colourOf(const LayoutColour& c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(parent) {
   setObjectName("TForm1");
   setWindowTitle(QString::fromUtf8(kMainWindowTitle));
-  resize(1030, 662);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect s = screen->geometry();
-    move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-  }
-  auto* layout = new QVBoxLayout(this);
-  status_ = new QLabel(this);
-  status_->setAlignment(Qt::AlignCenter);
-  layout->addWidget(status_);
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
 
+  // Fonts the languages name but this system may lack.
+  for (const FontSubstitution& s : fontSubstitutionTable()) {
+    QStringList list;
+    for (std::string_view f : s.substitutes) list << qs(f);
+    QFont::insertSubstitutions(qs(s.family), list);
+  }
+
+  // The tray icon shows the application icon.
+  const QPixmap& icon = skinPictures().get("AppIcon");
+  if (!icon.isNull()) {
+    QApplication::setWindowIcon(QIcon(icon));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+      tray_ = new QSystemTrayIcon(QIcon(icon), this);
+      tray_->show();
+    }
+  }
+
+  // The backend: the mouse on USB, or a simulated one.
   EditorConfig config;
   if (options.simulate) {
     const StorageKind kind = *options.simulate;
@@ -38,42 +116,365 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
     hid_ = makeSystemHidBackend();
     config.presetSet = builtInPresetKind();
   }
-  host_.setMainWindow(this);
   config.text = [this](std::string_view key) {
     return texts_.LanguageText(editor_ ? editor_->pages.language() : 1, key);
   };
+  host_.setMainWindow(this);
   editor_ = std::make_unique<Editor>(*hid_, host_, config);
-  QApplication::setApplicationDisplayName(QString::fromStdString(texts_.title(1)));
-  host_.setTitle(QString::fromStdString(texts_.title(1)));
   host_.setTimerHandler([this](TimerId id) { editor_->onTimer(id); });
+
+  // The page size is the size of the first language's background.
+  QSize pageSize = skinPictures().size("L1_BackGround");
+  if (pageSize.isEmpty()) pageSize = QSize(1030, 662);
+  editor_->pages.setPageSize(pageSize.width(), pageSize.height());
+  setFixedSize(pageSize);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->availableGeometry();
+    move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+  }
+
+  for (int n = 1; n <= 6; ++n) buildSkinnedPage(n);
+  buildEngineerPage();
+
+  Pages& pages = editor_->pages;
+  pages.onChanged = [this] { redraw(); };
   editor_->onViewChanged = [this] { redraw(); };
+  pages.onApplyLanguage = [this](int language) { ApplyLanguage(language); };
+
+  // The engineer page has no visible button on the skinned pages; this is the way in.
+  auto* engineer = new QShortcut(QKeySequence("Ctrl+Shift+E"), this);
+  connect(engineer, &QShortcut::activated, this,
+          [this] { editor_->pages.pageButtonClick(PageButton::Engineer); });
+
+  pages.LoadSkinPictures();
   editor_->FormCreate();
+  pages.scrollCaptions = editor_->layoutOptions.TR_Enable;
+  for (SkinButton* b : copies_.value("Web"))
+    b->place(editor_->layoutOptions.Web_X, editor_->layoutOptions.Web_Y);
+  pages.languageButtonClick(1);
+  const QString title = qs(texts_.title(1));
+  QApplication::setApplicationDisplayName(title);
+  host_.setTitle(title);
   redraw();
 }
 
 MainWindow::~MainWindow() {
   editor_->onViewChanged = nullptr;
+  editor_->pages.onChanged = nullptr;
+}
+
+// --- building the pages
+// ----------------------------------------------------------------------------
+
+SkinButton* MainWindow::addButton(QWidget* parent, const QString& base, int copy) {
+  const QString name = copy > 0 ? QString("%1_%2").arg(base).arg(copy) : base;
+  auto* b = new SkinButton(name, parent);
+  buttons_.insert(name, b);
+  copies_[base].append(b);
+  connectButton(b, base);
+  return b;
+}
+
+void MainWindow::connectButton(SkinButton* b, const QString& base) {
+  connect(b, &SkinButton::entered, this, [this, b] {
+    editor_->pages.buttonEnter(b->caption()->objectName().toStdString(),
+                               b->caption()->text().toStdString());
+  });
+  connect(b, &SkinButton::left, this,
+          [this, b] { editor_->pages.buttonLeave(b->caption()->objectName().toStdString()); });
+  connect(b, &SkinButton::clicked, this, [this, base] { onClicked(base); });
+}
+
+void MainWindow::buildSkinnedPage(int n) {
+  auto* page = new QWidget(this);
+  page->setObjectName(QString("gbPage%1").arg(n));
+  page->setGeometry(0, 0, width(), height());
+  gbPage_[n - 1] = page;
+
+  base_[n - 1] = new SkinPicture(QString("Img_Base_%1").arg(n), page);
+  base_[n - 1]->setGeometry(0, 0, width(), height());
+  connect(base_[n - 1], &SkinPicture::pressed, this, [this](QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    if (editor_->pages.onHideAllMenu) editor_->pages.onHideAllMenu();
+    if (QWindow* w = windowHandle()) w->startSystemMove();
+  });
+  if (n == 6)
+    connect(base_[5], &SkinPicture::doubleClicked, this,
+            [this] { editor_->pages.fireBaseDoubleClick(); });
+
+  const int panelNumber = n;
+  panel_[n - 1] = new SkinPicture(QString("Img_P%1").arg(panelNumber), page);
+
+  if (n <= 5) {
+    // The overlay that locks the page's content while no mouse is ready; the window's own
+    // buttons stay above it so the window can still be closed, moved and translated.
+    auto* overlay = new QLabel(page);
+    overlay->setObjectName(QString("Disable_All_%1").arg(n));
+    overlay->setGeometry(0, 0, width(), height());
+    overlay->setStyleSheet("background-color: rgba(8, 10, 14, 140);");
+    overlay_[n - 1] = overlay;
+    for (const ButtonText& t : kPageButtons) {
+      SkinButton* b = addButton(page, t.base, n);
+      if (QString(t.base) == "Engineer") b->hide();
+    }
+  }
+  if (n == 1) {
+    for (int k = 1; k <= 12; ++k) addButton(page, QString("Key%1").arg(k), 0);
+    for (int c = 1; c <= 8; ++c) {
+      SkinButton* b = addButton(page, QString("ComboKey%1").arg(c), 0);
+      b->setPicture("CbS_D");
+      auto* caption = new QLabel(page);
+      caption->setObjectName(QString("IB_ComboKey%1").arg(c));
+      comboCaptions_.append(caption);
+      connect(b, &QWidget::destroyed, caption, &QObject::deleteLater);
+    }
+  }
+  if (n == 5) {
+    for (const char* base : {"LoadBIN", "Program"}) addButton(page, base, 0)->setPicture("KeyS_01");
+    auto* path = new QLabel(page);
+    path->setObjectName("lbl_BINPath");
+    auto* loaded = new QLabel(page);
+    loaded->setObjectName("lbl_LoadBIN");
+  }
+  if (n <= 5) {
+    for (const auto& list : copies_)
+      for (SkinButton* b : list)
+        if (b->parent() == page) b->raise();
+    overlay_[n - 1]->stackUnder(buttons_.value(QString("Confirm1_%1").arg(n)));
+  }
+}
+
+void MainWindow::buildEngineerPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName("gbPage7");
+  page->setAutoFillBackground(true);
+  page->setGeometry(0, 0, 1256, 680);
+  gbPage_[6] = page;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(8, 0, 8, 8);
+
+  auto* strip = new SkinPicture("Img_Logo4", page);
+  strip->setMinimumHeight(40);
+  strip->setStyleSheet("background-color: #1b1f27;");
+  auto* row = new QHBoxLayout(strip);
+  struct Nav {
+    const char* name;
+    int term;
+    PageButton button;
+  };
+  const Nav nav[] = {
+      {"Btn_Main_6", 0, PageButton::Main},     {"Btn_Switch_6", 1, PageButton::Switch},
+      {"Btn_Fixed_6", 2, PageButton::Fixed},   {"Btn_Adv_6", 3, PageButton::Adv},
+      {"Btn_Breath_6", 4, PageButton::Breath}, {"Btn_Macro_6", 5, PageButton::Macro}};
+  for (const Nav& n : nav) {
+    auto* b = new QPushButton(qs(terms_.Term(n.term)), strip);
+    b->setObjectName(n.name);
+    const PageButton target = n.button;
+    connect(b, &QPushButton::clicked, this,
+            [this, target] { editor_->pages.pageButtonClick(target); });
+    row->addWidget(b);
+  }
+  auto* load = new QPushButton(qs(terms_.Term(8)), strip);
+  load->setObjectName("Btn_Load_6");
+  connect(load, &QPushButton::clicked, this, [this] { editor_->loadProfileClick(); });
+  auto* save = new QPushButton(qs(terms_.Term(9)), strip);
+  save->setObjectName("Btn_Save_6");
+  connect(save, &QPushButton::clicked, this, [this] { editor_->saveProfileClick(); });
+  row->addWidget(load);
+  row->addWidget(save);
+  row->addStretch();
+  auto* close = new QPushButton(QStringLiteral("\u2715"), strip);
+  close->setObjectName("Btn_Close");
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  row->addWidget(close);
+  connect(strip, &SkinPicture::doubleClicked, this, [this] { editor_->pages.logoDoubleClick(); });
+  connect(strip, &SkinPicture::pressed, this, [this](QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+  });
+  layout->addWidget(strip);
+
+  tabs_ = new QTabWidget(page);
+  tabs_->setObjectName("Pg_Parameter");
+  auto* op = new QWidget(tabs_);
+  op->setObjectName("ts_Operator");
+  auto* opLayout = new QVBoxLayout(op);
+  opLayout->addStretch();
+  hintLine_ = new QLabel(op);
+  hintLine_->setObjectName("lbl_Content");
+  opLayout->addWidget(hintLine_);
+  tsGun_ = new QWidget(tabs_);
+  tsGun_->setObjectName("ts_Gun");
+  tsEngineer_ = new QWidget(tabs_);
+  tsEngineer_->setObjectName("ts_Engineer");
+  tabs_->addTab(op, "  Operator  ");
+  tabs_->addTab(tsGun_, "  Gun Confirm  ");
+  tabs_->addTab(tsEngineer_, "  Advanced    ");
+  layout->addWidget(tabs_, 1);
+  page->hide();
+}
+
+// --- language
+// ---------------------------------------------------------------------------------------
+
+void MainWindow::applyLayout(int language) {
+  const LanguageLayout layout = ReadLanguageLayout(language);
+  for (const LayoutEntry& e : layout.entries) {
+    const LayoutEntrySpec& spec = *e.spec;
+    const QString control = qs(spec.control);
+    switch (spec.kind) {
+      case LayoutEntryKind::Button:
+        for (SkinButton* b : copies_.value(control)) {
+          b->setVisible(e.enabled);
+          if (e.enabled) b->place(e.x, e.y);
+        }
+        if (control.startsWith("ComboKey")) {
+          const int c = control.mid(8).toInt();
+          if (c >= 1 && c <= comboCaptions_.size()) {
+            QLabel* caption = comboCaptions_[c - 1];
+            caption->setVisible(e.enabled);
+            caption->setGeometry(e.x + 22, e.y - 2, 420, 20);
+          }
+        }
+        break;
+      case LayoutEntryKind::Point:
+        for (QWidget* w : findChildren<QWidget*>(control))
+          if (!qobject_cast<SkinButton*>(w) || copies_.contains(control)) w->move(e.x, e.y);
+        for (SkinButton* b : copies_.value(control)) b->place(e.x, e.y);
+        break;
+      case LayoutEntryKind::FontSize:
+        for (const QString& base : familyButtons(spec.family))
+          for (SkinButton* b : copies_.value(base)) {
+            QFont f = b->caption()->font();
+            f.setPointSize(e.value);
+            b->caption()->setFont(f);
+          }
+        break;
+      case LayoutEntryKind::Colour:
+        if (qs(spec.name) != QString("Color_") + QChar(static_cast<char>(spec.family))) break;
+        for (const QString& base : familyButtons(spec.family))
+          for (SkinButton* b : copies_.value(base)) {
+            QPalette p = b->caption()->palette();
+            p.setColor(QPalette::WindowText, colourOf(e.colour));
+            b->caption()->setPalette(p);
+          }
+        break;
+      default:
+        break;
+    }
+  }
+  if (!layout.ok())
+    host_.message(layout.error->key + ": " + layout.error->value + " is not a number");
+}
+
+void MainWindow::setCaption(const QString& base, const QString& text) {
+  captions_.insert(base, text);
+  for (SkinButton* b : copies_.value(base)) b->setCaptionText(text);
+}
+
+void MainWindow::applyTexts(int language) {
+  const QString font = qs(texts_.fontName(language));
+  for (SkinButton* b : buttons_) {
+    QFont f = b->caption()->font();
+    f.setFamily(font);
+    b->caption()->setFont(f);
+  }
+  for (QLabel* c : comboCaptions_) c->setFont(QFont(font, c->font().pointSize()));
+  host_.setDialogFont(font);
+  for (const ButtonText& t : kPageButtons)
+    if (*t.key) setCaption(t.base, qs(texts_.LanguageText(language, t.key)));
+  setCaption("Engineer", "Engineer");
+  for (int k = 1; k <= 12; ++k) {
+    const QString base = QString("Key%1").arg(k);
+    setCaption(base, qs(texts_.relabel(captions_.value(base).toStdString(), language)));
+  }
+  for (int c = 0; c < comboCaptions_.size(); ++c)
+    comboCaptions_[c]->setText(qs(texts_.LanguageText(language, "Str70" + std::to_string(c))));
+  setCaption("LoadBIN", qs(texts_.LanguageText(language, "Str440")));
+  setCaption("Program", qs(texts_.LanguageText(language, "Str441")));
+  if (auto* path = findChild<QLabel*>("lbl_BINPath"))
+    path->setText(qs(texts_.LanguageText(language, "Str442")));
+  const QString title = qs(texts_.title(language));
+  QApplication::setApplicationDisplayName(title);
+  host_.setTitle(title);
+}
+
+void MainWindow::ApplyLanguage(int language) {
+  applyLayout(language);
+  applyTexts(language);
+  for (int n = 0; n < 6; ++n) base_[n]->setPicture(QString("L%1_BackGround").arg(language), false);
+  // The window takes the shape of the background's opaque pixels.
+  const QPixmap& bg = skinPictures().get(QString("L%1_BackGround").arg(language));
+  if (!bg.isNull() && bg.hasAlphaChannel()) setMask(bg.mask());
+}
+
+// --- actions
+// --------------------------------------------------------------------------------------
+
+void MainWindow::onClicked(const QString& base) {
+  Editor& e = *editor_;
+  Pages& p = e.pages;
+  static const QHash<QString, PageButton> pageButtons = {
+      {"Main", PageButton::Main},     {"Switch", PageButton::Switch},
+      {"Fixed", PageButton::Fixed},   {"Adv", PageButton::Adv},
+      {"Breath", PageButton::Breath}, {"Macro", PageButton::Macro},
+      {"Update", PageButton::Update}, {"Engineer", PageButton::Engineer}};
+  if (pageButtons.contains(base)) {
+    p.pageButtonClick(pageButtons.value(base));
+  } else if (base.startsWith("Lang")) {
+    p.languageButtonClick(base.mid(4).toInt());
+  } else if (base.startsWith("Confirm")) {
+    p.setButtonPicture(base.toStdString(), "BtnS_03");
+    e.presetButtonClick(base.mid(7).toInt());
+  } else if (base == "Save") {
+    p.setButtonPicture("Save", "SetS_03");
+    e.saveProfileClick();
+  } else if (base == "Load") {
+    p.setButtonPicture("Load", "SetS_03");
+    e.loadProfileClick();
+  } else if (base == "Exit") {
+    close();
+  } else if (base == "Mini") {
+    showMinimized();
+  } else if (base == "Web") {
+    p.webButtonClick(e.layoutOptions.Web_Enable, e.layoutOptions.Web);
+  }
 }
 
 void MainWindow::redraw() {
-  if (!status_ || !editor_) return;
+  if (!editor_ || redrawing_ || gbPage_[6] == nullptr) return;
+  redrawing_ = true;
   const Editor& e = *editor_;
-  QString text;
-  switch (e.state()) {
-    case EditorState::Ready:
-      text = tr("Mouse ready (%1 storage)")
-                 .arg(QString::fromUtf8(storageKindText(*e.storageKind()).data()));
-      break;
-    case EditorState::Reading:
-      text = tr("Reading the mouse…");
-      break;
-    case EditorState::Resetting:
-      text = tr("Restarting the mouse…");
-      break;
-    default:
-      text = tr("Looking for the mouse…");
+  const Pages& p = e.pages;
+  const int current = p.page();
+  for (int n = 1; n <= 7; ++n) gbPage_[n - 1]->setVisible(n == current);
+  const QSize size(p.windowWidth(), p.windowHeight());
+  if (this->size() != size) {
+    setFixedSize(size);
+    gbPage_[6]->resize(size);
+    if (current == 7) clearMask();
   }
-  status_->setText(text);
+  if (current != 7 && mask().isEmpty()) {
+    const QPixmap& bg = skinPictures().get(QString("L%1_BackGround").arg(p.language()));
+    if (!bg.isNull() && bg.hasAlphaChannel()) setMask(bg.mask());
+  }
+  for (int n = 1; n <= 6; ++n) panel_[n - 1]->setPicture(qs(p.panelPicture(n)));
+  for (QLabel* o : overlay_)
+    if (o) o->setVisible(e.pagesLocked());
+  for (SkinButton* b : buttons_) {
+    const std::string picture = p.picture(b->objectName().toStdString());
+    if (!picture.empty()) b->setPicture(qs(picture));
+    const bool hovered = b->caption()->objectName().toStdString() == p.hoverControl;
+    if (hovered) b->setCaptionText(qs(p.scrolledCaption));
+  }
+  // Captions that are not hovered show their language text.
+  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it)
+    for (SkinButton* b : it.value())
+      if (b->caption()->objectName().toStdString() != p.hoverControl &&
+          captions_.contains(it.key()))
+        b->setCaptionText(captions_.value(it.key()));
+  tabs_->setTabVisible(1, p.gunTabVisible);
+  tabs_->setTabVisible(2, p.engineerTabVisible);
+  redrawing_ = false;
 }
 
 void MainWindow::bringToFront() {

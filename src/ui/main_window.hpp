@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QHash>
 #include <QLabel>
+#include <QList>
+#include <QTabWidget>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "app/editor.hpp"
 #include "device/hid_backend.hpp"
+#include "resources/engineer_terms.hpp"
 #include "resources/language.hpp"
+#include "resources/layout_language.hpp"
 #include "ui/app_options.hpp"
 #include "ui/qt_host.hpp"
+#include "ui/skin.hpp"
+
+class QSystemTrayIcon;
 
 namespace quill {
 
@@ -17,7 +26,8 @@ class SimulatedMouse;
 /// The title a second start looks for.
 inline constexpr const char* kMainWindowTitle = "QUILL4410 Gaming Mouse v1.0";
 
-/// The editor's main window. It draws the Editor's state and forwards the user's actions.
+/// The editor's main window (`TForm1`): six skinned pages and the engineer page. It draws the
+/// Editor's view state and forwards the user's actions; the rules live in the Editor.
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
@@ -28,16 +38,45 @@ class MainWindow : public QWidget {
   Editor& editor() { return *editor_; }
   /// The simulated mouse, when the window runs with one.
   SimulatedMouse* simulatedMouse() { return sim_; }
+  /// `ApplyLanguage`: the language's layout, then its texts.
+  void ApplyLanguage(int language);
+  /// A skinned button by name ("Main_3"), for tests.
+  SkinButton* button(const QString& name) const { return buttons_.value(name); }
+  /// The page group `gbPage1` ... `gbPage7`.
+  QWidget* page(int n) const { return gbPage_[n - 1]; }
 
  private:
+  void buildSkinnedPage(int n);
+  void buildEngineerPage();
+  SkinButton* addButton(QWidget* parent, const QString& base, int copy);
+  void connectButton(SkinButton* b, const QString& base);
+  void onClicked(const QString& base);
+  void applyLayout(int language);
+  void applyTexts(int language);
   void redraw();
+  void setCaption(const QString& base, const QString& text);
 
   QtHost host_;
   LanguageTexts texts_ = LanguageTexts::fromResourceStore();
+  EngineerTerms terms_ = EngineerTerms::forSystemLocale();
   std::unique_ptr<HidBackend> hid_;
   SimulatedMouse* sim_ = nullptr;
   std::unique_ptr<Editor> editor_;
-  QLabel* status_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+
+  std::array<QWidget*, 7> gbPage_{};
+  std::array<SkinPicture*, 6> base_{};
+  std::array<SkinPicture*, 6> panel_{};
+  std::array<QLabel*, 5> overlay_{};
+  QHash<QString, SkinButton*> buttons_;        // "Main_3" -> button
+  QHash<QString, QList<SkinButton*>> copies_;  // "Main" -> its copies
+  QHash<QString, QString> captions_;           // "Main" -> caption in the current language
+  QList<QLabel*> comboCaptions_;               // IB_ComboKey1 ... 8
+  QTabWidget* tabs_ = nullptr;
+  QWidget* tsGun_ = nullptr;
+  QWidget* tsEngineer_ = nullptr;
+  QLabel* hintLine_ = nullptr;
+  bool redrawing_ = false;
 };
 
 }  // namespace quill
