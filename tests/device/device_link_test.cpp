@@ -32,6 +32,8 @@ struct CommandCase {
   const char* firstReport;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandReportTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandReportTest, SendsTheExactCommandReport) {
