@@ -343,6 +343,7 @@ std::string KeyCodeToName(std::string_view text, KeyNamingContext& ctx) {
   if (c[0] == 0x02) {
     std::string name;
     auto add = [&](std::string_view part) {
+      if (part.empty()) return;  // a usage without a name adds no part
       if (!name.empty()) name += "+";
       name += part;
     };
