@@ -200,11 +200,11 @@ struct MouseButton {
 const std::array<MouseButton, 12> kButtons = {{
     {1, {}, {62, 100}},                    // left
     {2, {14, 156, 14, 38}, {17, 175}},     // backward (side)
-    {3, {102, 97, 16, 12}, {110, 103}},    // CPI +
+    {3, {102, 97, 16, 12}, {118, 103}},    // CPI +
     {4, {13, 202, 14, 26}, {16, 215}},     // thumb button
     {5, {}, {158, 100}},                   // right
     {6, {10, 112, 14, 38}, {13, 131}},     // forward (side)
-    {7, {102, 113, 16, 12}, {110, 119}},   // CPI -
+    {7, {102, 113, 16, 12}, {118, 119}},   // CPI -
     {8, {6, 236, 14, 26}, {9, 249}},       // rear thumb button
     {9, {100, 44, 20, 44}, {110, 66}},     // wheel
     {10, {101, 191, 18, 18}, {110, 200}},  // CPI loop
@@ -267,10 +267,41 @@ void drawMouse(QPainter& p, const MousePlacement& mp, const std::set<int>& label
   stripPen.setCapStyle(Qt::RoundCap);
   p.setPen(stripPen);
   p.drawPath(strip);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(withAlpha(kAccent, 200), 2.2));
-  p.drawEllipse(QPointF(110, 262), 10, 10);
-  p.drawLine(QPointF(116, 268), QPointF(122, 274));
+  // Light lines along both flanks.
+  for (int side = 0; side < 2; ++side) {
+    QPainterPath flank;
+    auto x = [side](double v) { return side == 0 ? v : 220 - v; };
+    flank.moveTo(x(38), 192);
+    flank.cubicTo(QPointF(x(40), 218), QPointF(x(22), 244), QPointF(x(22), 282));
+    glow(p, flank, withAlpha(kAccent, 170), 4, 3);
+    QPen flankPen(withAlpha(kAccentLight, 200), 1.8);
+    flankPen.setCapStyle(Qt::RoundCap);
+    p.setPen(flankPen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flank);
+  }
+  // Emblem: a hexagon with a notch.
+  QPainterPath hex;
+  for (int i = 0; i < 6; ++i) {
+    const double a = (60.0 * i - 90.0) * M_PI / 180.0;
+    const QPointF v(110 + 12 * std::cos(a), 262 + 12 * std::sin(a));
+    if (i == 0)
+      hex.moveTo(v);
+    else
+      hex.lineTo(v);
+  }
+  hex.closeSubpath();
+  p.setBrush(withAlpha(kAccent, 40));
+  p.setPen(QPen(withAlpha(kAccent, 220), 2));
+  p.drawPath(hex);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kAccentLight);
+  QPainterPath notch;
+  notch.moveTo(110, 255);
+  notch.lineTo(116, 266);
+  notch.lineTo(104, 266);
+  notch.closeSubpath();
+  p.drawPath(notch);
   // The other ten buttons.
   for (const MouseButton& b : kButtons) {
     if (b.shape.isEmpty()) continue;

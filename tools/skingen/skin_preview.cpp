@@ -414,6 +414,37 @@ QImage contactSheet(const QString& skinDir) {
   return sheet;
 }
 
+// The states of every button side by side on the window's ground, twice the size.
+QImage stateSheet(const QString& skinDir) {
+  const QStringList rows[] = {
+      {"SetS_01", "SetS_02", "SetS_03"},
+      {"BtnS_01", "BtnS_02", "BtnS_03"},
+      {"MacroS_01", "MacroS_02", "MacroS_03"},
+      {"MacroBtnS_01", "MacroBtnS_02", "MacroBtnS_03", "KeyS_01", "KeyS_02"},
+      {"ExitS_01", "ExitS_02", "ExitS_03", "MiniS_01", "MiniS_02"},
+      {"WebS_01", "WebS_02", "WebS_03"},
+      {"Bar1_D", "Bar1_E", "Bar2_D", "Bar2_E", "CbS_D", "CbS_E", "RdS_D", "RdS_E", "Col_F"},
+      {"Gun6_01", "Gun6_02", "GunMode1", "GunMode5"}};
+  QImage sheet = canvas(1200, 1040);
+  QPainter p;
+  begin(p, sheet);
+  p.fillRect(sheet.rect(), kBaseHigh);
+  double y = 16;
+  for (const QStringList& row : rows) {
+    double x = 16, h = 0;
+    for (const QString& name : row) {
+      const QImage img(skinDir + "/" + name + ".png");
+      const QImage big = img.scaled(img.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      p.drawImage(QPointF(x, y), big);
+      x += big.width() + 24;
+      h = std::max<double>(h, big.height());
+    }
+    y += h + 22;
+  }
+  p.end();
+  return sheet;
+}
+
 // The busy animation as Qt plays it: a strip of every fourth frame. Exits when Qt cannot read it.
 QImage busyStrip(const QString& skinDir) {
   QImageReader reader(skinDir + "/WaitGif.gif");
@@ -457,7 +488,8 @@ int renderPreviews(const QString& resourcesDir, const QString& outDir) {
   }
   savePng(contactSheet(resourcesDir + "/skin"), outDir + "/pictures.png");
   savePng(busyStrip(resourcesDir + "/skin"), outDir + "/busy.png");
-  return written + 2;
+  savePng(stateSheet(resourcesDir + "/skin"), outDir + "/states.png");
+  return written + 3;
 }
 
 }  // namespace skin
