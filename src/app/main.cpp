@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <memory>
 
 #include "ui/app_options.hpp"
 #include "ui/main_window.hpp"
+#include "ui/sim_window.hpp"
 #include "ui/single_instance.hpp"
 
 int main(int argc, char** argv) {
@@ -28,5 +30,13 @@ int main(int argc, char** argv) {
   quill::MainWindow window(options);
   instance.listen([&window] { window.bringToFront(); });
   window.show();
+  // With a simulated mouse, its window stands beside the editor's. It goes before the editor's
+  // window, whose mouse it works on.
+  std::unique_ptr<quill::SimWindow> simWindow;
+  if (quill::SimulatedMouse* mouse = window.simulatedMouse()) {
+    simWindow = std::make_unique<quill::SimWindow>(*mouse, &window);
+    simWindow->placeBeside(window);
+    simWindow->show();
+  }
   return QApplication::exec();
 }
