@@ -1,0 +1,146 @@
+#include "buttons/button_commands.hpp"
+
+#include <cctype>
+
+#include "app/editor.hpp"
+#include "buttons/key_codes.hpp"
+#include "buttons/key_table.hpp"
+
+namespace quill {
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+constexpr int kLeftWindows = 0x5B, kRightWindows = 0x5C;
+
+}  // namespace
+
+std::optional<ButtonFunction> parseButtonFunction(
+    std::string_view typed, const std::function<std::string(std::string_view)>& english,
+    const std::function<std::string(std::string_view)>& text, std::string& error) {
+  const std::string_view s = trimmed(typed);
+  ButtonFunction f;
+  if (std::optional<KeyCode> code = parseKeyCode(s)) {
+    f.kind = ButtonFunction::Kind::Code;
+    f.code = keyCodeText(*code);
+    return f;
+  }
+  for (const PickerItem& item : pickerItems()) {
+    const std::string en = english(item.nameKey);
+    const std::string local = text(item.nameKey);
+    if ((!en.empty() && sameText(s, en)) || (!local.empty() && sameText(s, local))) {
+      f.kind = ButtonFunction::Kind::Item;
+      f.item = item.number;
+      return f;
+    }
+  }
+  f.kind = ButtonFunction::Kind::Combination;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    const std::size_t plus = s.find('+', start);
+    const std::string_view part =
+        trimmed(s.substr(start, plus == std::string_view::npos ? s.npos : plus - start));
+    start = plus == std::string_view::npos ? s.size() + 1 : plus + 1;
+    if (part.empty()) {
+      error = "\"" + std::string(s) + "\" is no function: an empty part in the combination";
+      return std::nullopt;
+    }
+    if (sameText(part, "Ctrl")) {
+      f.ctrl = true;
+    } else if (sameText(part, "Shift")) {
+      f.shift = true;
+    } else if (sameText(part, "Alt")) {
+      f.alt = true;
+    } else if (sameText(part, "Win")) {
+      f.win = true;
+    } else {
+      const int index = keyIndexByName(part);
+      const int vk = virtualKeyOfIndex(index);
+      if (index < 0 || vk == 0) {
+        error = "\"" + std::string(s) +
+                "\" is no function: use a picker item's name such as \"Left Key\", a key "
+                "combination such as Ctrl+Shift+A, or an eight-digit code such as 01020000";
+        return std::nullopt;
+      }
+      if (vk == kLeftWindows || vk == kRightWindows) {
+        error = "the Windows keys go into a combination as Win";
+        return std::nullopt;
+      }
+      f.keys.push_back(vk);
+    }
+  }
+  if (f.keys.size() > 2) {
+    error = "a key combination holds at most two keys besides Ctrl, Shift, Alt and Win";
+    return std::nullopt;
+  }
+  return f;
+}
+
+AssignResult assignButton(Editor& editor, int profile, int button, const ButtonFunction& f) {
+  AssignResult r;
+  if (profile < 1 || profile > 3 || button < 1 || button > 12) {
+    r.message = "no such profile or button";
+    return r;
+  }
+  ButtonMap& map = editor.buttons;
+  map.showProfile(profile);
+  map.ShowPnlMain_OnClick(button, Rect{});
+  const bool staysLeft = (f.kind == ButtonFunction::Kind::Item && f.item == item::Left) ||
+                         (f.kind == ButtonFunction::Kind::Code && f.code == "01010000");
+  if (!staysLeft && map.lastLeftKeyBlocks(button)) {
+    map.HideAllMenu();
+    r.message = "button " + std::to_string(button) + " is the last \"" +
+                editor.languageText("Str210") +
+                "\" of Office Mode and keeps its function; give another button the left key "
+                "first";
+    return r;
+  }
+  bool stored = false;
+  switch (f.kind) {
+    case ButtonFunction::Kind::Item:
+      stored = map.KeyStatusOnClick(f.item);
+      break;
+    case ButtonFunction::Kind::Code:
+      stored = map.assignCode(f.code);
+      break;
+    case ButtonFunction::Kind::Combination: {
+      map.Key_AssemblyClick();
+      AssemblyKeyDialog& d = map.assembly;
+      if (!d.open()) break;
+      if (f.ctrl) d.CB_CtrlClick(true);
+      if (f.shift) d.CB_ShiftClick(true);
+      if (f.alt) d.CB_AltClick(true);
+      if (f.win) d.CB_WinClick(true);
+      for (int vk : f.keys) d.Edt_AssemblyKeyDown(vk, {});
+      d.IB_ConfirmClick();
+      stored = d.confirmed;
+      break;
+    }
+  }
+  const std::size_t entry =
+      12 * static_cast<std::size_t>(profile - 1) + static_cast<std::size_t>(button - 1);
+  r.name = map.Key[static_cast<std::size_t>(button - 1)];
+  r.code = editor.keyCodeTexts[entry];
+  r.ok = stored && map.lastWriteOk();
+  if (!stored)
+    r.message = "the button kept its function";
+  else if (!map.lastWriteOk())
+    r.message = "the mouse did not take the new function";
+  return r;
+}
+
+}  // namespace quill
