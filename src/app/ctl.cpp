@@ -1,5 +1,6 @@
 #include "app/ctl.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "app/editor.hpp"
 #include "app/headless_host.hpp"
+#include "buttons/button_commands.hpp"
 #include "device/simulated_mouse.hpp"
 #include "device/system_hid.hpp"
 #include "image/image_decoder.hpp"
@@ -26,6 +28,7 @@ struct CtlOptions {
   std::string simLog;
   bool json = false;
   bool help = false;
+  int language = 3;  ///< names of button functions; English unless --lang chooses another
   std::vector<std::string> command;
 };
 
@@ -76,6 +79,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CtlOption
       o.help = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--lang=1" || a == "--lang=2" || a == "--lang=3") {
+      o.language = a.back() - '0';
+    } else if (a.rfind("--lang=", 0) == 0) {
+      return "unknown language in " + a + " (use 1, 2 or 3)";
     } else if (a == "--simulate" || a == "--simulate=i2c" || a == "--simulate=eeprom") {
       o.simulate = StorageKind::I2C;
     } else if (a == "--simulate=flash") {
@@ -113,7 +120,50 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CtlOption
       return "usage: quill4410ctl preset 1|2|3";
     return std::nullopt;
   }
+  auto inRange = [](const std::string& s, int last) {
+    return s.size() <= 2 && !s.empty() &&
+           std::all_of(s.begin(), s.end(),
+                       [](unsigned char ch) { return ch >= '0' && ch <= '9'; }) &&
+           std::stoi(s) >= 1 && std::stoi(s) <= last;
+  };
+  if (c == "buttons") {
+    if (n > 1 || (n == 1 && !inRange(o.command[1], 3)))
+      return "usage: quill4410ctl buttons [1|2|3]";
+    return std::nullopt;
+  }
+  if (c == "assign") {
+    if (n != 3 || !inRange(o.command[1], 3) || !inRange(o.command[2], 12))
+      return "usage: quill4410ctl assign 1|2|3 BUTTON(1-12) FUNCTION";
+    return std::nullopt;
+  }
   return "unknown command " + c;
+}
+
+void printButtons(Editor& e, int only, std::ostream& out, bool json) {
+  if (json) out << "[";
+  for (int p = 1; p <= 3; ++p) {
+    if (only != 0 && p != only) continue;
+    const std::string profile = e.languageText(p == 1 ? "Str004" : p == 2 ? "Str005" : "Str006");
+    if (json)
+      out << (only != 0 || p == 1 ? "\n" : ",\n") << "  {\"profile\": " << p
+          << ", \"name\": " << jsonString(profile) << ", \"buttons\": [";
+    else
+      out << (only != 0 || p == 1 ? "" : "\n") << "Profile " << p << ": " << profile << "\n";
+    for (int k = 1; k <= 12; ++k) {
+      const std::string& code = e.keyCodeTexts[static_cast<std::size_t>(12 * (p - 1) + k - 1)];
+      const std::string name = e.buttons.KeyCodeToName(code);
+      if (json) {
+        out << (k == 1 ? "\n" : ",\n") << "    {\"button\": " << k
+            << ", \"name\": " << jsonString(name) << ", \"code\": " << jsonString(code) << "}";
+      } else {
+        char line[16];
+        std::snprintf(line, sizeof line, "  %2d  ", k);
+        out << line << code << "  " << name << "\n";
+      }
+    }
+    if (json) out << "\n  ]}";
+  }
+  if (json) out << "\n]\n";
 }
 
 int listDevices(HidBackend& hid, Editor& editor, std::ostream& out, bool json) {
@@ -221,9 +271,18 @@ std::string ctlUsage() {
          "                 again (the file must come from a mouse of the same storage kind)\n"
          "  preset 1|2|3   replace the mouse's configuration by built-in preset 1, 2 or 3\n"
          "  defaults       restore the built-in defaults (macros are cleared)\n"
+         "  buttons [1|2|3]\n"
+         "                 the twelve buttons of each profile (or of one): code and function\n"
+         "  assign PROFILE BUTTON FUNCTION\n"
+         "                 give button 1-12 of profile 1-3 a function, as the key picker does:\n"
+         "                 a picker item's name (\"Right Key\", \"CPI +\", \"Volume -\"), a key\n"
+         "                 combination (Ctrl+Shift+A, Alt+F4, Win+D) or an eight-digit code\n"
+         "                 (0300E900); the last Left Key of profile 1 keeps its function\n"
          "\n"
          "Options:\n"
-         "  --json                 print devices, info and dump as JSON\n"
+         "  --json                 print devices, info, dump and buttons as JSON\n"
+         "  --lang=1|2|3           language of function names and messages: 1 Portuguese,\n"
+         "                         2 Chinese, 3 English (the default)\n"
          "  --simulate[=i2c|flash] use a simulated mouse (EEPROM or Flash storage) instead of\n"
          "                         the real one; it runs on virtual time, so resets cost nothing\n"
          "  --sim-state=FILE       keep the simulated mouse's memory in FILE between runs\n"
@@ -284,9 +343,20 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   EditorConfig config;
   config.presetSet = o.simulate ? *o.simulate : builtInPresetKind();
-  // The tool speaks English, the third language.
+  // The tool speaks English, the third language, unless --lang chooses another.
   const LanguageTexts texts = LanguageTexts::fromResourceStore();
-  config.text = [&texts](std::string_view key) { return texts.LanguageText(3, key); };
+  config.text = [&texts, &o](std::string_view key) { return texts.LanguageText(o.language, key); };
+  std::optional<ButtonFunction> function;
+  if (o.command[0] == "assign") {
+    std::string error;
+    function = parseButtonFunction(
+        o.command[3], [&texts](std::string_view key) { return texts.LanguageText(3, key); },
+        config.text, error);
+    if (!function) {
+      err << "quill4410ctl: " << error << "\nTry 'quill4410ctl --help'.\n";
+      return 2;
+    }
+  }
   Editor editor(*hid, host, config);
   std::vector<std::string> messages;
   host.setMessageSink([&](const std::string& m) {
@@ -329,6 +399,17 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     printInfo(editor, out, o.json);
   } else if (command == "dump") {
     printDump(editor, out, o.json);
+  } else if (command == "buttons") {
+    printButtons(editor, o.command.size() > 1 ? std::stoi(o.command[1]) : 0, out, o.json);
+  } else if (command == "assign") {
+    const int profile = std::stoi(o.command[1]), button = std::stoi(o.command[2]);
+    const AssignResult r = assignButton(editor, profile, button, *function);
+    ok = r.ok;
+    if (ok)
+      out << "Profile " << profile << ", button " << button << ": " << r.name << " (" << r.code
+          << ")\n";
+    else
+      messages.push_back(r.message);
   } else if (command == "save") {
     ok = editor.saveConfigurationFile(o.command[1]);
     if (ok) out << "Saved the mouse's configuration to " << o.command[1] << "\n";

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "image/presets.hpp"
+#include "resources/language.hpp"
 #include "util/file_io.hpp"
 
 namespace quill {
@@ -138,6 +139,94 @@ TEST_F(CtlTest, WrongUsageAndBadStateFiles) {
   r = ctl({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.out, HasSubstr("preset 1|2|3"));
+}
+
+TEST_F(CtlTest, ButtonsListsEveryProfileWithCodesAndNames) {
+  CtlRun r = ctl({"--simulate=i2c", "buttons"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Profile 1: Office Mode\n   1  01010000  Left Key\n"));
+  EXPECT_THAT(r.out, HasSubstr("   3  02010600  Ctrl+C\n"));
+  EXPECT_THAT(r.out, HasSubstr("Profile 3: Third Mode\n"));
+
+  r = ctl({"--simulate=i2c", "--json", "buttons", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("\"profile\": 2, \"name\": \"Game Mode\""));
+  EXPECT_THAT(r.out, HasSubstr("{\"button\": 3, \"name\": \"CPI +\", \"code\": \"09010000\"}"));
+  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Office Mode")));
+
+  const LanguageTexts texts = LanguageTexts::fromResourceStore();
+  r = ctl({"--simulate=i2c", "--lang=1", "buttons", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("01010000  " + texts.LanguageText(1, "Str210") + "\n"));
+}
+
+TEST_F(CtlTest, AssignGoesThroughThePickerAndTheMouseKeepsIt) {
+  const std::string state = "--sim-state=" + file("s.bin");
+  struct Case {
+    const char* profile;
+    const char* button;
+    const char* function;
+    const char* says;
+  } cases[] = {
+      {"1", "3", "volume +", "Profile 1, button 3: Volume + (0300E900)"},
+      {"2", "4", "Ctrl+Shift+A", "Profile 2, button 4: Ctrl+Shift+A (02030400)"},
+      {"2", "5", "alt+F4", "Profile 2, button 5: Alt+F4 (02043D00)"},
+      {"3", "12", "0b140100", "Profile 3, button 12: SCAR-L Fire (0B140100)"},
+      {"1", "5", "Left Key", "Profile 1, button 5: Left Key (01010000)"},
+      {"1", "1", "Office Mode", "Profile 1, button 1: Office Mode (07800000)"},
+  };
+  for (const Case& c : cases) {
+    CtlRun r = ctl({"--simulate=i2c", state, "assign", c.profile, c.button, c.function});
+    ASSERT_EQ(r.status, 0) << c.function << ": " << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.says));
+  }
+  CtlRun r = ctl({"--simulate=i2c", state, "buttons"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("   3  0300E900  Volume +\n"));
+  EXPECT_THAT(r.out, HasSubstr("   4  02030400  Ctrl+Shift+A\n"));
+  EXPECT_THAT(r.out, HasSubstr("  12  0B140100  SCAR-L Fire\n"));
+  EXPECT_THAT(r.out, HasSubstr("   1  07800000  Office Mode\n"));
+  const auto image = bytes("s.bin");
+  EXPECT_EQ(image[0x0C0 + 49 + 12], 0x02) << "profile 2, button 4 in the persistent image";
+}
+
+TEST_F(CtlTest, AssignRefusesTheLastLeftKeyAndBadFunctionsWithoutWriting) {
+  const std::string state = "--sim-state=" + file("s.bin");
+  ASSERT_EQ(ctl({"--simulate=i2c", state, "info"}).status, 0);
+  const auto before = bytes("s.bin");
+  CtlRun r = ctl(
+      {"--simulate=i2c", state, "--sim-log=" + file("log.txt"), "assign", "1", "1", "Right Key"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("last \"Left Key\" of Office Mode"));
+  EXPECT_EQ(bytes("s.bin"), before);
+  std::ifstream log(file("log.txt"));
+  for (std::string line; std::getline(log, line);)
+    EXPECT_THAT(line, ::testing::Not(HasSubstr("set 40 07"))) << line;
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"assign", "4", "1", "Left Key"}, "assign 1|2|3 BUTTON(1-12) FUNCTION"},
+      {{"assign", "1", "13", "Left Key"}, "assign 1|2|3 BUTTON(1-12) FUNCTION"},
+      {{"assign", "1", "x", "Left Key"}, "assign 1|2|3 BUTTON(1-12) FUNCTION"},
+      {{"assign", "1", "2"}, "assign 1|2|3 BUTTON(1-12) FUNCTION"},
+      {{"assign", "1", "2", "Frobnicate"}, "is no function"},
+      {{"assign", "1", "2", "Ctrl++A"}, "empty part"},
+      {{"assign", "1", "2", "Ctrl+A+B+C"}, "at most two keys"},
+      {{"assign", "1", "2", "Left Windows+A"}, "as Win"},
+      {{"buttons", "0"}, "buttons [1|2|3]"},
+      {{"--lang=4", "buttons"}, "use 1, 2 or 3"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--simulate=i2c", state};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    CtlRun bad = ctl(args);
+    EXPECT_EQ(bad.status, 2) << c.says;
+    EXPECT_THAT(bad.err, HasSubstr(c.says));
+  }
+  EXPECT_EQ(bytes("s.bin"), before);
+  EXPECT_THAT(ctl({"--help"}).out, HasSubstr("assign PROFILE BUTTON FUNCTION"));
 }
 
 }  // namespace
