@@ -1,7 +1,12 @@
 #include "ui/qt_host.hpp"
 
+#include "resources/resource_store.hpp"
+
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -9,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMovie>
+#include <QProxyStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
@@ -61,13 +68,24 @@ void QtHost::pumpEvents() {
 
 void QtHost::showBusy() {
   if (!busy_) {
+    // A borderless, always-on-top window whose only content is the turning animation; its
+    // background is transparent so only the animation shows.
     busy_ = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     busy_->setObjectName("TFormLoadingUI");
+    busy_->setAttribute(Qt::WA_TranslucentBackground);
+    busy_->setAttribute(Qt::WA_ShowWithoutActivating);
     busy_->setFixedSize(206, 196);
-    auto* layout = new QVBoxLayout(busy_);
-    auto* label = new QLabel(QStringLiteral("\u2026"), busy_);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    auto* label = new QLabel(busy_);
+    label->setGeometry(3, 2, 200, 192);
+    if (auto bytes = findResource("WaitGif")) {
+      auto* buffer = new QBuffer(busy_);
+      buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                              static_cast<qsizetype>(bytes->size())));
+      buffer->open(QIODevice::ReadOnly);
+      auto* movie = new QMovie(buffer, "gif", busy_);
+      label->setMovie(movie);
+      movie->start();
+    }
   }
   if (mainWindow_) {
     const QRect m = mainWindow_->frameGeometry();
@@ -115,15 +133,44 @@ std::optional<std::string> QtHost::saveFile(std::string_view filter) {
   return f.toStdString();
 }
 
+namespace {
+/// Masks password entry with "*", whatever the desktop style would use.
+class StarMaskStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* ret) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+};
+}  // namespace
+
 std::optional<std::string> QtHost::passwordBox(std::string_view caption, std::string_view prompt) {
-  QInputDialog dlg(mainWindow_);
+  QDialog dlg(mainWindow_);
   dlg.setObjectName("dlgPass");
   dlg.setWindowTitle(qs(caption));
-  dlg.setLabelText(qs(prompt));
-  dlg.setTextEchoMode(QLineEdit::Password);
   if (!fontFamily_.isEmpty()) dlg.setFont(QFont(fontFamily_));
-  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  return dlg.textValue().toStdString();
+  auto* layout = new QVBoxLayout(&dlg);
+  layout->addWidget(new QLabel(qs(prompt), &dlg));
+  auto* edit = new QLineEdit(&dlg);
+  StarMaskStyle style;
+  edit->setStyle(&style);
+  edit->setEchoMode(QLineEdit::Password);
+  layout->addWidget(edit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (mainWindow_) {
+    dlg.adjustSize();
+    const QRect m = mainWindow_->frameGeometry();
+    dlg.move(m.left() + (m.width() - dlg.width()) / 2, m.top() + (m.height() - dlg.height()) / 2);
+  }
+  const bool ok = dlg.exec() == QDialog::Accepted;
+  const std::string text = edit->text().toStdString();
+  edit->setStyle(nullptr);
+  if (!ok) return std::nullopt;
+  return text;
 }
 
 void QtHost::openUrl(std::string_view url) {
