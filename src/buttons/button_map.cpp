@@ -169,7 +169,7 @@ void ButtonMap::setImageCode(int p, int k, const KeyCode& code) {
   std::copy(code.begin(), code.end(), section.begin() + 4 * (k - 1));
 }
 
-void ButtonMap::storeCode(int p, int k, const std::string& code) {
+void ButtonMap::storeButtonCode(int p, int k, const std::string& code) {
   const std::optional<KeyCode> bytes = parseKeyCode(code);
   if (!bytes || p < 1 || p > 3 || k < 1 || k > 12) return;
   editor_.keyCodeTexts[static_cast<std::size_t>(12 * (p - 1) + k - 1)] = keyCodeText(*bytes);
@@ -362,7 +362,7 @@ void ButtonMap::assignToPickerButton(const std::string& name, const std::string&
     } else {
       const int p = button_ / 100, k = button_ % 100;
       btn_Key[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)] = name;
-      storeCode(p, k, code);
+      storeButtonCode(p, k, code);
     }
     *stored = true;
   } else {
@@ -375,14 +375,14 @@ void ButtonMap::assignToPickerButton(const std::string& name, const std::string&
       // Office Mode keeps at least one Left Key: without one the mouse could not be driven.
       const std::string left = text("Str210");
       if (std::find(Key.begin(), Key.end(), left) != Key.end()) {
-        storeCode(1, n, code);
+        storeButtonCode(1, n, code);
         *stored = true;
       } else {
         Key[i] = left;
         btn_Key[0][i] = left;
       }
     } else {
-      storeCode(p, n, code);
+      storeButtonCode(p, n, code);
       *stored = true;
     }
   }
@@ -662,7 +662,7 @@ void ButtonMap::RefreshKeysParameters() {
         }
         btn_Key[static_cast<std::size_t>(p - 1)][i] = Key[i];
       }
-      storeCode(p, k, code);
+      storeButtonCode(p, k, code);
     }
   }
   if (writesAllowed()) saveProfiles();

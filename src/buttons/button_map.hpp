@@ -102,6 +102,9 @@ class ButtonMap {
   bool isKeyOfKind(std::string_view name, KeyKind kind) const;
   /// The code text of button k (1..12) of profile p (1..3) as the image holds it.
   std::string imageCode(int p, int k) const;
+  /// Puts a code into the key code table and the image for button k of profile p; nothing for
+  /// a text that is no code. Writes nothing to the mouse.
+  void storeButtonCode(int p, int k, const std::string& code);
 
   // --- showing the image ------------------------------------------------------------------------
   /// After the key code table was rebuilt from the image: the profile settings, the engineer
@@ -253,7 +256,6 @@ class ButtonMap {
   bool writesAllowed() const;
   void saveProfiles();
   void writeVendorAndProfiles();
-  void storeCode(int p, int k, const std::string& code);
   void setImageCode(int p, int k, const KeyCode& code);
   void assignToPickerButton(const std::string& name, const std::string& code, bool* stored);
   void assignComboSlot(int n, const std::string& name, const std::string& code);
