@@ -12,6 +12,8 @@ namespace quill {
 struct AppOptions {
   std::optional<StorageKind> simulate;  ///< run against a simulated mouse of this kind
   bool help = false;
+  /// Tests only: the window's waits run on a virtual clock (never set from the command line).
+  bool virtualTime = false;
   std::string error;  ///< set when the command line could not be understood
 };
 

@@ -101,6 +101,7 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
     }
   }
 
+  host_.setVirtualTime(options.virtualTime);
   // The backend: the mouse on USB, or a simulated one.
   EditorConfig config;
   if (options.simulate) {

@@ -42,6 +42,7 @@ class MainWindow : public QWidget {
   void ApplyLanguage(int language);
   /// A skinned button by name ("Main_3"), for tests.
   SkinButton* button(const QString& name) const { return buttons_.value(name); }
+  QtHost& host() { return host_; }
   /// The page group `gbPage1` ... `gbPage7`.
   QWidget* page(int n) const { return gbPage_[n - 1]; }
 

@@ -45,18 +45,28 @@ QtHost::~QtHost() {
 }
 
 void QtHost::sleepMs(int ms) {
+  if (virtualTime_) {
+    virtualUs_ += static_cast<std::uint64_t>(ms) * 1000;
+    pumpEvents();
+    return;
+  }
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtHost::busyWaitUs(int us) {
+  if (virtualTime_) {
+    virtualUs_ += static_cast<std::uint64_t>(us);
+    return;
+  }
   const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
   while (std::chrono::steady_clock::now() < end) {
   }
 }
 
 std::uint64_t QtHost::nowUs() {
+  if (virtualTime_) return virtualUs_;
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
                                         .count());
@@ -105,6 +115,10 @@ void QtHost::hideBusy() {
 }
 
 void QtHost::message(std::string_view text) {
+  if (messageSink_) {
+    messageSink_(std::string(text));
+    return;
+  }
   QMessageBox box(mainWindow_);
   box.setWindowTitle(title_);
   box.setText(qs(text).replace('\r', '\n'));
@@ -114,6 +128,10 @@ void QtHost::message(std::string_view text) {
 }
 
 bool QtHost::messageBoxOk(std::string_view text) {
+  if (messageSink_) {
+    messageSink_(std::string(text));
+    return true;
+  }
   QMessageBox box(QMessageBox::NoIcon, QString(), qs(text), QMessageBox::Ok, mainWindow_);
   return box.exec() == QMessageBox::Ok;
 }
@@ -146,6 +164,7 @@ class StarMaskStyle : public QProxyStyle {
 }  // namespace
 
 std::optional<std::string> QtHost::passwordBox(std::string_view caption, std::string_view prompt) {
+  if (passwordAnswer_) return passwordAnswer_();
   QDialog dlg(mainWindow_);
   dlg.setObjectName("dlgPass");
   dlg.setWindowTitle(qs(caption));

@@ -29,6 +29,14 @@ class QtHost : public QObject, public Host {
   void setDialogFont(const QString& family) { fontFamily_ = family; }
   /// The caption of message dialogs (the application title).
   void setTitle(const QString& title) { title_ = title; }
+  /// For tests: waits only move a virtual clock, and messages, message boxes and the password
+  /// box answer through these instead of modal dialogs.
+  void setVirtualTime(bool on) { virtualTime_ = on; }
+  void setDialogAnswers(std::function<void(const std::string&)> messageSink,
+                        std::function<std::optional<std::string>()> password) {
+    messageSink_ = std::move(messageSink);
+    passwordAnswer_ = std::move(password);
+  }
 
   void sleepMs(int ms) override;
   void busyWaitUs(int us) override;
@@ -57,6 +65,10 @@ class QtHost : public QObject, public Host {
   std::function<void(TimerId)> onTimer_;
   QString fontFamily_;
   QString title_;
+  bool virtualTime_ = false;
+  std::uint64_t virtualUs_ = 0;
+  std::function<void(const std::string&)> messageSink_;
+  std::function<std::optional<std::string>()> passwordAnswer_;
 };
 
 /// "SaveFile(*.bin)|*.bin" -> "SaveFile (*.bin)", the form Qt's file dialogs take.

@@ -1,0 +1,136 @@
+// The skinned window driven as a user would: page buttons, hover pictures, language buttons,
+// hidden-mode double clicks; and every page of every language rendered to PNG for review
+// (into $QUILL_RENDER_DIR, or page-renders/ in the working folder).
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "app/editor.hpp"
+#include "ui/main_window.hpp"
+
+using namespace quill;
+
+namespace {
+
+AppOptions testOptions() {
+  AppOptions o;
+  o.simulate = StorageKind::I2C;
+  o.virtualTime = true;
+  return o;
+}
+
+void click(QWidget* w) {
+  QVERIFY2(w, "no such control");
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void hover(QWidget* w, bool enter) {
+  QEvent e(enter ? QEvent::Enter : QEvent::Leave);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<MainWindow> window;
+  std::vector<std::string> messages;
+
+  QLabel* caption(const QString& name) { return window->findChild<QLabel*>(name); }
+  SkinButton* picture(const QString& name) { return window->findChild<SkinButton*>(name); }
+
+ private slots:
+  void init() {
+    window = std::make_unique<MainWindow>(testOptions());
+    messages.clear();
+    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
+                                    [] { return std::optional<std::string>(); });
+    window->show();
+  }
+  void cleanup() { window.reset(); }
+
+  void startsLockedOnOfficeModeAndPageButtonsNeedTheMouse() {
+    QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
+    QVERIFY(window->page(1)->isVisible());
+    QVERIFY(window->findChild<QLabel*>("Disable_All_1")->isVisible());
+    click(caption("Btn_Adv_1"));
+    QCOMPARE(messages.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(messages[0]),
+             QString::fromStdString(window->editor().languageText("Str022")));
+    QVERIFY(window->page(1)->isVisible());
+    QVERIFY(!window->page(2)->isVisible());
+  }
+
+  void pageButtonsShowTheirPageOnceTheMouseIsRead() {
+    window->editor().ReFindDev();
+    QCOMPARE(window->editor().state(), EditorState::Ready);
+    QVERIFY(!window->findChild<QLabel*>("Disable_All_1")->isVisible());
+    click(caption("Btn_Breath_1"));
+    QVERIFY(window->page(3)->isVisible());
+    QVERIFY(!window->page(1)->isVisible());
+    for (int copy = 1; copy <= 5; ++copy)
+      QCOMPARE(picture(QString("Img_Breath_%1").arg(copy))->picture(), QString("SetS_03"));
+    // Over Office Mode and off again: Breathing Light stays marked.
+    hover(caption("Btn_Main_3"), true);
+    QCOMPARE(picture("Img_Main_3")->picture(), QString("SetS_02"));
+    hover(caption("Btn_Main_3"), false);
+    QCOMPARE(picture("Img_Main_3")->picture(), QString("SetS_01"));
+    QCOMPARE(picture("Img_Breath_3")->picture(), QString("SetS_03"));
+    // The exit button is a group: all five copies change.
+    hover(caption("Btn_Exit_3"), true);
+    for (int copy = 1; copy <= 5; ++copy)
+      QCOMPARE(picture(QString("Img_Exit_%1").arg(copy))->picture(), QString("ExitS_02"));
+    hover(caption("Btn_Exit_3"), false);
+  }
+
+  void aLanguageChangeKeepsThePageAndTranslatesTheCaptions() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Macro_1"));
+    QVERIFY(window->page(4)->isVisible());
+    click(caption("Btn_Lang3_4"));
+    QVERIFY(window->page(4)->isVisible());
+    QCOMPARE(caption("Btn_Main_1")->text(), QString("Office Mode"));
+    QCOMPARE(caption("Btn_Confirm3_2")->text(), QString("Confirm 3"));
+    click(caption("Btn_Lang1_4"));
+    QVERIFY(caption("Btn_Main_1")->text() != QString("Office Mode"));
+  }
+
+  void doubleClicksOnBothPlacesCountTowardsThePassword() {
+    int boxes = 0;
+    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
+                                    [&boxes] {
+                                      ++boxes;
+                                      return std::optional<std::string>("VondramEKRTQ");
+                                    });
+    QWidget* logo = window->findChild<QWidget*>("Img_Logo4");
+    QWidget* fireBase = window->findChild<QWidget*>("Img_Base_6");
+    for (int i = 0; i < 3; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
+    for (int i = 0; i < 1; ++i) QTest::mouseDClick(fireBase, Qt::LeftButton);
+    QCOMPARE(boxes, 0);
+    QTest::mouseDClick(logo, Qt::LeftButton);
+    QCOMPARE(boxes, 1);
+    QVERIFY(window->editor().pages.HiddenMode);
+    QVERIFY(window->editor().pages.engineerTabVisible);
+  }
+
+  void rendersEveryPageInEveryLanguage() {
+    const QString dir = qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders");
+    QVERIFY(QDir().mkpath(dir));
+    window->editor().ReFindDev();
+    const char* pages[] = {"Main", "Adv", "Breath", "Macro", "Update"};
+    for (int language = 1; language <= 3; ++language) {
+      click(caption(QString("Btn_Lang%1_1").arg(language)));
+      for (int p = 0; p < 5; ++p) {
+        click(caption(QString("Btn_%1_1").arg(pages[p])));
+        const QImage shot = window->grab().toImage();
+        QCOMPARE(shot.size(), QSize(1030, 662));
+        QVERIFY(shot.save(QString("%1/lang%2-page%3.png").arg(dir).arg(language).arg(p + 1)));
+      }
+    }
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
