@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -312,6 +313,8 @@ void MainWindow::buildEngineerPage() {
   tabs_->addTab(tsEngineer_, "  Advanced    ");
   layout->addWidget(tabs_, 1);
   page->hide();
+  // Every control of the engineer page reports its hint to the hint line.
+  for (QWidget* w : page->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 // --- language
@@ -476,6 +479,22 @@ void MainWindow::redraw() {
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
   redrawing_ = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closing ends the editor at once: nothing is written and nothing is asked.
+  editor_->link().invalidateHandles();
+  event->accept();
+  QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The hint line of the engineer page shows the hint of the control under the pointer.
+  if (event->type() == QEvent::Enter && hintLine_) {
+    if (auto* w = qobject_cast<QWidget*>(watched); w && gbPage_[6]->isAncestorOf(w))
+      hintLine_->setText(w->toolTip());
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::bringToFront() {

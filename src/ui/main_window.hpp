@@ -47,6 +47,8 @@ class MainWindow : public QWidget {
   QWidget* page(int n) const { return gbPage_[n - 1]; }
 
  private:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void buildSkinnedPage(int n);
   void buildEngineerPage();
   SkinButton* addButton(QWidget* parent, const QString& base, int copy);
