@@ -37,9 +37,7 @@ std::string hex4Text(std::uint16_t v) {
 /// The naming rules' view of the editor.
 class ButtonMap::Naming : public KeyNamingContext {
  public:
-  explicit Naming(ButtonMap& map) : map_(map) {
-    if (map_.sources.customGunCodes) gunCodes_ = map_.sources.customGunCodes();
-  }
+  explicit Naming(ButtonMap& map) : map_(map) {}
   std::string text(std::string_view key) const override { return map_.text(key); }
   FireKeySetting fireKey(int n) const override { return map_.fireKey(n); }
   void setFireContinuous(int n, bool on) override {
@@ -52,6 +50,9 @@ class ButtonMap::Naming : public KeyNamingContext {
     if (p >= 1 && p <= 3) map_.profileSwitch.colourChoice[static_cast<std::size_t>(p - 1)] = choice;
   }
   const std::array<std::string, 10>* customGunCodes() const override {
+    // Asked for only when a fire-macro code is named.
+    if (!gunCodesRead_ && map_.sources.customGunCodes) gunCodes_ = map_.sources.customGunCodes();
+    gunCodesRead_ = true;
     return gunCodes_ ? &*gunCodes_ : nullptr;
   }
   std::string macroNameAt(std::uint16_t address) const override {
@@ -63,7 +64,8 @@ class ButtonMap::Naming : public KeyNamingContext {
 
  private:
   ButtonMap& map_;
-  std::optional<std::array<std::string, 10>> gunCodes_;
+  mutable bool gunCodesRead_ = false;
+  mutable std::optional<std::array<std::string, 10>> gunCodes_;
 };
 
 ButtonMap::ButtonMap(Editor& editor, Host& host) : editor_(editor), host_(host) {

@@ -502,6 +502,31 @@ TEST(PickerPlacement, BesideTheLabelOrTurnedBackAtTheWindowEdges) {
   EXPECT_EQ(map.pickerButton(), 2) << "the context stays until the picker opens again";
 }
 
+TEST(Sources, FireKeysAndGunCodesComeFromTheirPartsOrTheImage) {
+  ButtonRig rig;
+  ButtonMap& map = rig.map();
+  // Without a fire-key part the settings are the image's fire record: 2 x 60, 4 x 120, 8 x 200.
+  EXPECT_EQ(map.KeyCodeToName("0611003C"), "Fire Key1");
+  EXPECT_EQ(map.KeyCodeToName("06830078"), "Fire Key2");
+  EXPECT_EQ(map.ItemToKeyCode(item::Fire2), "06930078") << "naming set its continuous choice";
+  EXPECT_EQ(map.ItemToKeyCode(item::Fire3), "061700C8");
+
+  std::vector<std::pair<int, bool>> boxes;
+  map.sources.fireKey = [](int n) { return FireKeySetting{n, 10 * n, false}; };
+  map.sources.setFireContinuous = [&](int n, bool on) { boxes.emplace_back(n, on); };
+  EXPECT_EQ(map.KeyCodeToName("0692001E"), "Fire Key3");
+  EXPECT_EQ(boxes, (std::vector<std::pair<int, bool>>{{3, true}}));
+  EXPECT_EQ(map.ItemToKeyCode(item::Fire1), "0610000A");
+
+  EXPECT_EQ(map.KeyCodeToName("0B010100"), "M16 Fire");
+  map.sources.customGunCodes = [] {
+    return std::optional<std::array<std::string, 10>>{{"0B120200", "0B010100"}};
+  };
+  EXPECT_EQ(map.KeyCodeToName("0B010108"), "Fire Macro2");
+  map.sources.aimPosition = [] { return 12; };
+  EXPECT_EQ(map.ItemToKeyCode(item::Aim), "050B0000");
+}
+
 TEST(PickerRows, CaptionsCarryTheMarker) {
   ButtonRig rig;
   const PickerRow* row = rig.map().picker.findRow("Key_CPII");
