@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "buttons/key_table.hpp"
 #include "device/simulated_mouse.hpp"
 #include "device/system_hid.hpp"
 #include "image/presets.hpp"
@@ -137,6 +143,9 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
 
   for (int n = 1; n <= 6; ++n) buildSkinnedPage(n);
   buildEngineerPage();
+  buildPicker();
+  buildAssemblyDialog();
+  editor_->buttons.onChanged = [this] { redraw(); };
 
   Pages& pages = editor_->pages;
   pages.onChanged = [this] { redraw(); };
@@ -151,6 +160,7 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
   pages.LoadSkinPictures();
   editor_->FormCreate();
   pages.scrollCaptions = editor_->layoutOptions.TR_Enable;
+  editor_->buttons.setLayoutOptions(editor_->layoutOptions);
   for (SkinButton* b : copies_.value("Web"))
     b->place(editor_->layoutOptions.Web_X, editor_->layoutOptions.Web_Y);
   pages.languageButtonClick(1);
@@ -162,6 +172,7 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
 
 MainWindow::~MainWindow() {
   editor_->onViewChanged = nullptr;
+  editor_->buttons.onChanged = nullptr;
   editor_->pages.onChanged = nullptr;
 }
 
@@ -178,6 +189,23 @@ SkinButton* MainWindow::addButton(QWidget* parent, const QString& base, int copy
 }
 
 void MainWindow::connectButton(SkinButton* b, const QString& base) {
+  if (base.startsWith("Key") && base.size() <= 5) {
+    // The twelve button labels of page 1 open the key picker.
+    const int n = base.mid(3).toInt();
+    connect(b, &SkinButton::entered, this,
+            [this, n] { editor_->buttons.ButtonTypeCMouseEnter(n); });
+    connect(b, &SkinButton::left, this, [this, n] { editor_->buttons.ButtonTypeCMouseLeave(n); });
+    connect(b, &SkinButton::clicked, this, [this, n, b] {
+      const QPoint at = b->mapTo(this, QPoint(0, 0));
+      editor_->buttons.ShowPnlMain_OnClick(n, Rect{at.x(), at.y(), b->width(), b->height()});
+    });
+    return;
+  }
+  if (base.startsWith("ComboKey")) {
+    const int n = base.mid(8).toInt();
+    connect(b, &SkinButton::clicked, this, [this, n] { editor_->buttons.IB_ComboKeyClick(n); });
+    return;
+  }
   connect(b, &SkinButton::entered, this, [this, b] {
     editor_->pages.buttonEnter(b->caption()->objectName().toStdString(),
                                b->caption()->text().toStdString());
@@ -227,6 +255,8 @@ void MainWindow::buildSkinnedPage(int n) {
       b->setPicture("CbS_D");
       auto* caption = new QLabel(page);
       caption->setObjectName(QString("IB_ComboKey%1").arg(c));
+      caption->setCursor(Qt::PointingHandCursor);
+      caption->installEventFilter(this);
       comboCaptions_.append(caption);
       connect(b, &QWidget::destroyed, caption, &QObject::deleteLater);
     }
@@ -335,8 +365,9 @@ void MainWindow::applyLayout(int language) {
           const int c = control.mid(8).toInt();
           if (c >= 1 && c <= comboCaptions_.size()) {
             QLabel* caption = comboCaptions_[c - 1];
+            comboLaidOut_[c - 1] = e.enabled;
             caption->setVisible(e.enabled);
-            caption->setGeometry(e.x + 22, e.y - 2, 420, 20);
+            caption->setGeometry(e.x + 22, e.y - 2, 320, 20);
           }
         }
         break;
@@ -346,6 +377,12 @@ void MainWindow::applyLayout(int language) {
         for (SkinButton* b : copies_.value(control)) b->place(e.x, e.y);
         break;
       case LayoutEntryKind::FontSize:
+        if (spec.family == LayoutFamily::C)
+          for (QLabel* c : comboCaptions_) {
+            QFont f = c->font();
+            f.setPointSize(e.value);
+            c->setFont(f);
+          }
         for (const QString& base : familyButtons(spec.family))
           for (SkinButton* b : copies_.value(base)) {
             QFont f = b->caption()->font();
@@ -355,6 +392,12 @@ void MainWindow::applyLayout(int language) {
         break;
       case LayoutEntryKind::Colour:
         if (qs(spec.name) != QString("Color_") + QChar(static_cast<char>(spec.family))) break;
+        if (spec.family == LayoutFamily::C)
+          for (QLabel* c : comboCaptions_) {
+            QPalette p = c->palette();
+            p.setColor(QPalette::WindowText, colourOf(e.colour));
+            c->setPalette(p);
+          }
         for (const QString& base : familyButtons(spec.family))
           for (SkinButton* b : copies_.value(base)) {
             QPalette p = b->caption()->palette();
@@ -366,8 +409,14 @@ void MainWindow::applyLayout(int language) {
         break;
     }
   }
-  if (!layout.ok())
-    host_.message(layout.error->key + ": " + layout.error->value + " is not a number");
+  layoutValues_ = layout.stored;
+  auto value = [&](const char* name, int fallback) {
+    const LayoutEntry* e = layout.find(name);
+    return e ? e->value : fallback;
+  };
+  editor_->buttons.setPickerWidths(value("M_L_W", 170), value("SP_L_W", 170), value("O_L_W", 170));
+  editor_->buttons.setLayoutValues(layout.stored);
+  if (!layout.ok()) host_.message(layout.error->message());
 }
 
 void MainWindow::setCaption(const QString& base, const QString& text) {
@@ -382,17 +431,17 @@ void MainWindow::applyTexts(int language) {
     f.setFamily(font);
     b->caption()->setFont(f);
   }
-  for (QLabel* c : comboCaptions_) c->setFont(QFont(font, c->font().pointSize()));
+  for (QLabel* c : comboCaptions_) {
+    QFont f = c->font();
+    f.setFamily(font);
+    c->setFont(f);
+  }
   host_.setDialogFont(font);
   for (const ButtonText& t : kPageButtons)
     if (*t.key) setCaption(t.base, qs(texts_.LanguageText(language, t.key)));
   setCaption("Engineer", "Engineer");
-  for (int k = 1; k <= 12; ++k) {
-    const QString base = QString("Key%1").arg(k);
-    setCaption(base, qs(texts_.relabel(captions_.value(base).toStdString(), language)));
-  }
-  for (int c = 0; c < comboCaptions_.size(); ++c)
-    comboCaptions_[c]->setText(qs(texts_.LanguageText(language, "Str70" + std::to_string(c))));
+  // The button labels keep their function; its name follows the language.
+  for (std::string& caption : editor_->buttons.Key) caption = texts_.relabel(caption, language);
   setCaption("LoadBIN", qs(texts_.LanguageText(language, "Str440")));
   setCaption("Program", qs(texts_.LanguageText(language, "Str441")));
   if (auto* path = findChild<QLabel*>("lbl_BINPath"))
@@ -464,6 +513,8 @@ void MainWindow::redraw() {
   for (int n = 1; n <= 6; ++n) panel_[n - 1]->setPicture(qs(p.panelPicture(n)));
   for (QLabel* o : overlay_)
     if (o) o->setVisible(e.pagesLocked());
+  // The user page is covered while the assembly-key dialog is open over Office Mode.
+  if (e.buttons.Disable_All_1 && overlay_[0]) overlay_[0]->setVisible(true);
   for (SkinButton* b : buttons_) {
     const std::string picture = p.picture(b->objectName().toStdString());
     if (!picture.empty()) b->setPicture(qs(picture));
@@ -476,6 +527,25 @@ void MainWindow::redraw() {
       if (b->caption()->objectName().toStdString() != p.hoverControl &&
           captions_.contains(it.key()))
         b->setCaptionText(captions_.value(it.key()));
+  const ButtonMap& map = e.buttons;
+  for (int k = 1; k <= 12; ++k) {
+    SkinButton* b = buttons_.value(QString("Key%1").arg(k));
+    if (!b) continue;
+    b->setPicture(qs(map.keyPicture[k - 1].empty() ? "KeyS_01" : map.keyPicture[k - 1]));
+    b->setCaptionText(qs(map.keyCaption(k)));
+    b->caption()->setEnabled(map.keyEnabled[k - 1]);
+  }
+  for (int c = 1; c <= comboCaptions_.size(); ++c) {
+    SkinButton* b = buttons_.value(QString("ComboKey%1").arg(c));
+    if (!b) continue;
+    b->setPicture(qs(map.comboSwitchPicture(c)));
+    const bool shown = comboLaidOut_[c - 1] && map.comboSwitchVisible(c);
+    b->setVisible(shown);
+    comboCaptions_[c - 1]->setVisible(shown);
+    comboCaptions_[c - 1]->setText(qs(map.comboSwitchCaption(c)));
+  }
+  redrawPicker();
+  redrawAssembly();
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
   redrawing_ = false;
@@ -489,12 +559,237 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* label = qobject_cast<QLabel*>(watched)) {
+    const QString name = label->objectName();
+    if (name.startsWith("IB_ComboKey") && event->type() == QEvent::MouseButtonRelease) {
+      editor_->buttons.IB_ComboKeyClick(name.mid(11).toInt());
+      return true;
+    }
+    if (pickerRows_.value(name) == label) {
+      ButtonMap& map = editor_->buttons;
+      if (event->type() == QEvent::Enter) map.picker.rowMouseEnter(name.toStdString());
+      if (event->type() == QEvent::Leave) map.picker.rowMouseLeave(name.toStdString());
+      if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) redrawPicker();
+      if (event->type() == QEvent::MouseButtonRelease) {
+        map.rowClick(name.toStdString());
+        redraw();
+        return true;
+      }
+    }
+  }
   // The hint line of the engineer page shows the hint of the control under the pointer.
   if (event->type() == QEvent::Enter && hintLine_) {
     if (auto* w = qobject_cast<QWidget*>(watched); w && gbPage_[6]->isAncestorOf(w))
       hintLine_->setText(w->toolTip());
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// --- the key picker
+// --------------------------------------------------------------------------------
+
+void MainWindow::buildPicker() {
+  for (const PickerPanelView& panel : editor_->buttons.picker.panels()) {
+    const QString name = qs(panel.name);
+    if (panel.id == PickerPanel::MacroList || panel.id == PickerPanel::ScriptList) {
+      auto* list = new QListWidget(this);
+      list->setObjectName(name);
+      list->hide();
+      const bool macros = panel.id == PickerPanel::MacroList;
+      connect(list, &QListWidget::itemClicked, this, [this, list, macros](QListWidgetItem* item) {
+        const int row = list->row(item);
+        if (macros)
+          editor_->buttons.LB_NameClick(row);
+        else
+          editor_->buttons.LB_ScriptClick(row);
+        redraw();
+      });
+      pickerPanels_.insert(name, list);
+      continue;
+    }
+    auto* frame = new QFrame(this);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::Box);
+    frame->hide();
+    for (const PickerRow& row : panel.rows) {
+      auto* label = new QLabel(frame);
+      label->setObjectName(qs(row.name));
+      label->setAutoFillBackground(true);
+      label->setCursor(Qt::PointingHandCursor);
+      label->installEventFilter(this);
+      pickerRows_.insert(label->objectName(), label);
+    }
+    pickerPanels_.insert(name, frame);
+  }
+}
+
+void MainWindow::redrawPicker() {
+  const ButtonMap& map = editor_->buttons;
+  const QColor font = colourOf(layoutValues_.Color_G), back = colourOf(layoutValues_.Color_G_Back);
+  const QColor hoverFont = colourOf(layoutValues_.Color_G_SF);
+  const QColor hoverBack = colourOf(layoutValues_.Color_G_SP);
+  const QString family = qs(texts_.fontName(editor_->pages.language()));
+  for (const PickerPanelView& panel : map.picker.panels()) {
+    QWidget* w = pickerPanels_.value(qs(panel.name));
+    if (!w) continue;
+    if (!panel.visible) {
+      w->hide();
+      continue;
+    }
+    w->setGeometry(panel.rect.left, panel.rect.top, panel.rect.width, panel.rect.height);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Text, font);
+    pal.setColor(QPalette::WindowText, colourOf(layoutValues_.Color_G));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+      QStringList items;
+      for (const std::string& item : panel.items) items << qs(item);
+      QStringList shown;
+      for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+      if (shown != items) {
+        list->clear();
+        list->addItems(items);
+      }
+    } else {
+      for (const PickerRow& row : panel.rows) {
+        QLabel* label = pickerRows_.value(qs(row.name));
+        if (!label) continue;
+        label->setVisible(panel.rowVisible(row));
+        label->setGeometry(0, row.position * KeyPicker::kRowHeight, panel.rect.width,
+                           KeyPicker::kRowHeight);
+        label->setText(qs(map.rowCaption(row)));
+        label->setFont(QFont(family, label->font().pointSize()));
+        QPalette lp = label->palette();
+        lp.setColor(QPalette::Window, row.hovered ? hoverBack : back);
+        lp.setColor(QPalette::WindowText, row.hovered ? hoverFont : font);
+        label->setPalette(lp);
+      }
+    }
+    w->show();
+    w->raise();
+  }
+}
+
+// --- the assembly-key dialog ---------------------------------------------------------------------
+
+namespace {
+/// The edit of the assembly-key dialog: every key goes to the dialog's rules, none is typed.
+class AssemblyEdit : public QLineEdit {
+ public:
+  AssemblyEdit(Editor& editor, QWidget* parent) : QLineEdit(parent), editor_(editor) {
+    setObjectName("Edt_Assembly");
+    setReadOnly(true);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const auto mods = event->modifiers();
+    HeldModifiers held{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
+                       (mods & Qt::AltModifier) != 0};
+    const int vk = virtualKeyFromQtKey(event->key(), static_cast<std::uint32_t>(mods));
+    if (vk != 0) editor_.buttons.assembly.Edt_AssemblyKeyDown(vk, held);
+    if (editor_.buttons.onChanged) editor_.buttons.onChanged();
+    event->accept();
+  }
+
+ private:
+  Editor& editor_;
+};
+}  // namespace
+
+void MainWindow::buildAssemblyDialog() {
+  auto* dlg = new QWidget(this, Qt::Dialog);
+  dlg->setObjectName("TForm2");
+  dlg->setWindowFlag(Qt::FramelessWindowHint);
+  dlg->setFixedSize(530, 200);
+  auto* back = new SkinPicture("Img_MsgBack", dlg);
+  back->setPicture("Msg");
+  back->setGeometry(0, 0, 530, 200);
+  auto* title = new QLabel(dlg);
+  title->setObjectName("lbl_AssemblyTitle");
+  auto* edit = new AssemblyEdit(*editor_, dlg);
+  auto addBox = [&](const char* name, const char* text, void (AssemblyKeyDialog::*click)(bool)) {
+    auto* box = new QCheckBox(text, dlg);
+    box->setObjectName(name);
+    connect(box, &QCheckBox::clicked, this, [this, click, edit](bool checked) {
+      (editor_->buttons.assembly.*click)(checked);
+      edit->setFocus();
+      redraw();
+    });
+  };
+  addBox("CB_Ctrl", "Ctrl", &AssemblyKeyDialog::CB_CtrlClick);
+  addBox("CB_Shift", "Shift", &AssemblyKeyDialog::CB_ShiftClick);
+  addBox("CB_Alt", "Alt", &AssemblyKeyDialog::CB_AltClick);
+  addBox("CB_Win", "Win", &AssemblyKeyDialog::CB_WinClick);
+  auto addButton = [&](const char* name, void (AssemblyKeyDialog::*click)()) {
+    auto* b = new QPushButton(dlg);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, [this, click] {
+      (editor_->buttons.assembly.*click)();
+      redraw();
+    });
+  };
+  addButton("IB_Confirm", &AssemblyKeyDialog::IB_ConfirmClick);
+  addButton("IB_Cancel", &AssemblyKeyDialog::IB_CancelClick);
+  addButton("IB_Close", &AssemblyKeyDialog::IB_CloseClick);
+  assemblyDialog_ = dlg;
+  dlg->hide();
+}
+
+void MainWindow::redrawAssembly() {
+  if (!assemblyDialog_) return;
+  const AssemblyKeyDialog& a = editor_->buttons.assembly;
+  if (!a.open()) {
+    if (assemblyDialog_->isVisible()) assemblyDialog_->hide();
+    return;
+  }
+  const int language = editor_->pages.language();
+  if (!assemblyDialog_->isVisible()) {
+    // Positions, font and colours of the dialog come with the language's layout.
+    const LanguageLayout k = ReadDialogLayout(language, LayoutFamily::K);
+    const QString family = qs(texts_.fontName(language));
+    for (const LayoutEntry& e : k.entries) {
+      const QString control = qs(e.spec->control);
+      if (e.spec->kind == LayoutEntryKind::FontSize) {
+        for (QWidget* w : assemblyDialog_->findChildren<QWidget*>())
+          w->setFont(QFont(family, e.value));
+      } else if (!control.isEmpty() && (e.spec->kind == LayoutEntryKind::Point ||
+                                        e.spec->kind == LayoutEntryKind::Field)) {
+        if (QWidget* w = assemblyDialog_->findChild<QWidget*>(control)) {
+          w->move(e.x, e.y);
+          if (e.spec->kind == LayoutEntryKind::Field) w->setFixedWidth(e.w);
+        }
+      } else if (qs(e.spec->name) == "AKT") {
+        assemblyDialog_->findChild<QLabel*>("lbl_AssemblyTitle")->move(e.x, e.y);
+      }
+    }
+    auto caption = [&](const char* name, const char* key) {
+      if (auto* b = assemblyDialog_->findChild<QPushButton*>(name)) {
+        b->setText(qs(texts_.LanguageText(language, key)));
+        b->adjustSize();
+      }
+    };
+    caption("IB_Confirm", "Str501");
+    caption("IB_Cancel", "Str502");
+    if (auto* close = assemblyDialog_->findChild<QPushButton*>("IB_Close")) {
+      close->setText(QStringLiteral("\u2715"));
+      close->adjustSize();
+    }
+    auto* title = assemblyDialog_->findChild<QLabel*>("lbl_AssemblyTitle");
+    title->setText(qs(texts_.LanguageText(language, "Str500")));
+    title->adjustSize();
+    const QRect m = frameGeometry();
+    assemblyDialog_->move(m.left() + (m.width() - 530) / 2, m.top() + (m.height() - 200) / 2);
+    assemblyDialog_->show();
+    assemblyDialog_->findChild<QLineEdit*>("Edt_Assembly")->setFocus();
+  }
+  assemblyDialog_->findChild<QLineEdit*>("Edt_Assembly")->setText(qs(a.Edt_Assembly));
+  const std::pair<const char*, bool> boxes[] = {
+      {"CB_Ctrl", a.CB_Ctrl}, {"CB_Shift", a.CB_Shift}, {"CB_Alt", a.CB_Alt}, {"CB_Win", a.CB_Win}};
+  for (auto [name, on] : boxes) assemblyDialog_->findChild<QCheckBox*>(name)->setChecked(on);
 }
 
 void MainWindow::bringToFront() {

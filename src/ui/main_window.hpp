@@ -50,6 +50,10 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void buildSkinnedPage(int n);
+  void buildPicker();
+  void buildAssemblyDialog();
+  void redrawPicker();
+  void redrawAssembly();
   void buildEngineerPage();
   SkinButton* addButton(QWidget* parent, const QString& base, int copy);
   void connectButton(SkinButton* b, const QString& base);
@@ -75,10 +79,15 @@ class MainWindow : public QWidget {
   QHash<QString, QList<SkinButton*>> copies_;  // "Main" -> its copies
   QHash<QString, QString> captions_;           // "Main" -> caption in the current language
   QList<QLabel*> comboCaptions_;               // IB_ComboKey1 ... 8
+  std::array<bool, 8> comboLaidOut_{};         // the layout shows the switch
   QTabWidget* tabs_ = nullptr;
   QWidget* tsGun_ = nullptr;
   QWidget* tsEngineer_ = nullptr;
   QLabel* hintLine_ = nullptr;
+  QHash<QString, QWidget*> pickerPanels_;  // "Pnl_Main" -> frame or list
+  QHash<QString, QLabel*> pickerRows_;     // "Key_Left" -> its row
+  QWidget* assemblyDialog_ = nullptr;      // TForm2
+  LayoutStoredValues layoutValues_;
   bool redrawing_ = false;
 };
 

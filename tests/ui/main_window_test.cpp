@@ -1,9 +1,12 @@
 // The skinned window driven as a user would: page buttons, hover pictures, language buttons,
 // hidden-mode double clicks; and every page of every language rendered to PNG for review
 // (into $QUILL_RENDER_DIR, or page-renders/ in the working folder).
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/editor.hpp"
@@ -113,6 +116,44 @@ class MainWindowTest : public QObject {
     QCOMPARE(boxes, 1);
     QVERIFY(window->editor().pages.HiddenMode);
     QVERIFY(window->editor().pages.engineerTabVisible);
+  }
+
+  void aButtonIsReassignedThroughThePicker() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Lang3_1"));
+    QLabel* label = caption("Btn_Key4");
+    click(label);
+    QWidget* main = window->findChild<QWidget*>("Pnl_Main");
+    QVERIFY(main && main->isVisible());
+    // Over "Standard Mouse Key" the mouse-key panel opens; a click on "Middle Key" assigns it.
+    hover(window->findChild<QLabel*>("Key_Standard"), true);
+    QWidget* mouseKeys = window->findChild<QWidget*>("Pnl_MseKey");
+    QVERIFY(mouseKeys && mouseKeys->isVisible());
+    QTest::mouseClick(window->findChild<QLabel*>("Key_Middle"), Qt::LeftButton);
+    QVERIFY(!main->isVisible());
+    QVERIFY2(label->text().contains("Middle Key"), qPrintable(label->text()));
+    const auto& image = window->editor().image.Profile1Section;
+    QCOMPARE(image[12], std::uint8_t(0x01));
+    QCOMPARE(image[13], std::uint8_t(0x04));
+    window->grab().save(qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders") + "/picker.png");
+  }
+
+  void theAssemblyDialogBuildsAKeyCombination() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Key5"));
+    QTest::mouseClick(window->findChild<QLabel*>("Key_Assembly"), Qt::LeftButton);
+    QWidget* dlg = window->findChild<QWidget*>("TForm2");
+    QVERIFY(dlg && dlg->isVisible());
+    QTest::mouseClick(dlg->findChild<QCheckBox*>("CB_Ctrl"), Qt::LeftButton);
+    QLineEdit* edit = dlg->findChild<QLineEdit*>("Edt_Assembly");
+    QTest::keyClick(edit, Qt::Key_C);
+    QVERIFY2(edit->text().contains("Ctrl"), qPrintable(edit->text()));
+    QTest::mouseClick(dlg->findChild<QPushButton*>("IB_Confirm"), Qt::LeftButton);
+    QVERIFY(!dlg->isVisible());
+    const auto& image = window->editor().image.Profile1Section;
+    QCOMPARE(image[16], std::uint8_t(0x02));  // keyboard combination
+    QCOMPARE(image[17], std::uint8_t(0x01));  // Ctrl
+    QCOMPARE(image[18], std::uint8_t(0x06));  // usage of C
   }
 
   void rendersEveryPageInEveryLanguage() {
