@@ -1,6 +1,9 @@
 // Program entry of quill4410-editor: one running copy, the application title, the main window.
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -8,6 +11,26 @@
 #include "ui/main_window.hpp"
 #include "ui/sim_window.hpp"
 #include "ui/single_instance.hpp"
+
+namespace {
+// With QUILL_REPORT_STARTUP set, prints the wall-clock time at which the main window has first
+// been exposed and painted, for bench/startup.sh.
+struct FirstExposeReport : QObject {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::printf("startup exposed_us=%lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        std::fflush(stdout);
+      });
+    }
+    return false;
+  }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   quill::AppOptions options = quill::parseAppOptions(argc, argv);
@@ -30,6 +53,9 @@ int main(int argc, char** argv) {
   quill::MainWindow window(options);
   instance.listen([&window] { window.bringToFront(); });
   window.show();
+  FirstExposeReport startupReport;
+  if (qEnvironmentVariableIsSet("QUILL_REPORT_STARTUP") && window.windowHandle())
+    window.windowHandle()->installEventFilter(&startupReport);
   // With a simulated mouse, its window stands beside the editor's. It goes before the editor's
   // window, whose mouse it works on.
   std::unique_ptr<quill::SimWindow> simWindow;
