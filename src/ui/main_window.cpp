@@ -410,6 +410,7 @@ void MainWindow::applyLayout(int language) {
     }
   }
   layoutValues_ = layout.stored;
+  if (const LayoutEntry* g = layout.find("Size_G")) pickerFontSize_ = g->value;
   auto value = [&](const char* name, int fallback) {
     const LayoutEntry* e = layout.find(name);
     return e ? e->value : fallback;
@@ -661,7 +662,7 @@ void MainWindow::redrawPicker() {
         label->setGeometry(0, row.position * KeyPicker::kRowHeight, panel.rect.width,
                            KeyPicker::kRowHeight);
         label->setText(qs(map.rowCaption(row)));
-        label->setFont(QFont(family, label->font().pointSize()));
+        label->setFont(QFont(family, pickerFontSize_));
         QPalette lp = label->palette();
         lp.setColor(QPalette::Window, row.hovered ? hoverBack : back);
         lp.setColor(QPalette::WindowText, row.hovered ? hoverFont : font);
@@ -756,6 +757,9 @@ void MainWindow::redrawAssembly() {
       if (e.spec->kind == LayoutEntryKind::FontSize) {
         for (QWidget* w : assemblyDialog_->findChildren<QWidget*>())
           w->setFont(QFont(family, e.value));
+      } else if (e.spec->kind == LayoutEntryKind::Colour && qs(e.spec->name) == "Color_K") {
+        assemblyDialog_->setStyleSheet(
+            QString("QCheckBox, QLabel { color: %1; }").arg(colourOf(e.colour).name()));
       } else if (!control.isEmpty() && (e.spec->kind == LayoutEntryKind::Point ||
                                         e.spec->kind == LayoutEntryKind::Field)) {
         if (QWidget* w = assemblyDialog_->findChild<QWidget*>(control)) {
@@ -776,7 +780,9 @@ void MainWindow::redrawAssembly() {
     caption("IB_Cancel", "Str502");
     if (auto* close = assemblyDialog_->findChild<QPushButton*>("IB_Close")) {
       close->setText(QStringLiteral("\u2715"));
-      close->adjustSize();
+      close->setFixedSize(28, 24);
+      // Kept inside the dialog whatever the layout says.
+      close->move(std::min(close->x(), 530 - 34), std::max(close->y(), 6));
     }
     auto* title = assemblyDialog_->findChild<QLabel*>("lbl_AssemblyTitle");
     title->setText(qs(texts_.LanguageText(language, "Str500")));

@@ -88,6 +88,7 @@ class MainWindow : public QWidget {
   QHash<QString, QLabel*> pickerRows_;     // "Key_Left" -> its row
   QWidget* assemblyDialog_ = nullptr;      // TForm2
   LayoutStoredValues layoutValues_;
+  int pickerFontSize_ = 10;
   bool redrawing_ = false;
 };
 

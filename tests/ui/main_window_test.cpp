@@ -129,13 +129,13 @@ class MainWindowTest : public QObject {
     hover(window->findChild<QLabel*>("Key_Standard"), true);
     QWidget* mouseKeys = window->findChild<QWidget*>("Pnl_MseKey");
     QVERIFY(mouseKeys && mouseKeys->isVisible());
+    window->grab().save(qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders") + "/picker.png");
     QTest::mouseClick(window->findChild<QLabel*>("Key_Middle"), Qt::LeftButton);
     QVERIFY(!main->isVisible());
     QVERIFY2(label->text().contains("Middle Key"), qPrintable(label->text()));
     const auto& image = window->editor().image.Profile1Section;
     QCOMPARE(image[12], std::uint8_t(0x01));
     QCOMPARE(image[13], std::uint8_t(0x04));
-    window->grab().save(qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders") + "/picker.png");
   }
 
   void theAssemblyDialogBuildsAKeyCombination() {
@@ -145,6 +145,7 @@ class MainWindowTest : public QObject {
     QWidget* dlg = window->findChild<QWidget*>("TForm2");
     QVERIFY(dlg && dlg->isVisible());
     QTest::mouseClick(dlg->findChild<QCheckBox*>("CB_Ctrl"), Qt::LeftButton);
+    dlg->grab().save(qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders") + "/assembly.png");
     QLineEdit* edit = dlg->findChild<QLineEdit*>("Edt_Assembly");
     QTest::keyClick(edit, Qt::Key_C);
     QVERIFY2(edit->text().contains("Ctrl"), qPrintable(edit->text()));
