@@ -145,6 +145,7 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
   buildEngineerPage();
   buildPicker();
   buildAssemblyDialog();
+  buildSmallDialogs();
   editor_->buttons.onChanged = [this] { redraw(); };
 
   Pages& pages = editor_->pages;
@@ -547,6 +548,7 @@ void MainWindow::redraw() {
   }
   redrawPicker();
   redrawAssembly();
+  redrawSmallDialogs();
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
   redrawing_ = false;
@@ -796,6 +798,95 @@ void MainWindow::redrawAssembly() {
   const std::pair<const char*, bool> boxes[] = {
       {"CB_Ctrl", a.CB_Ctrl}, {"CB_Shift", a.CB_Shift}, {"CB_Alt", a.CB_Alt}, {"CB_Win", a.CB_Win}};
   for (auto [name, on] : boxes) assemblyDialog_->findChild<QCheckBox*>(name)->setChecked(on);
+}
+
+// --- the small dialogs of the macro editor
+// ---------------------------------------------------------
+
+void MainWindow::buildSmallDialogs() {
+  nameDialog_ = new SmallDialog("TForm3", this);
+  connect(nameDialog_->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+    editor_->buttons.nameDialog.setText(t.toStdString());
+    redraw();
+  });
+  connect(nameDialog_->okButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.nameDialog.IB_ConfirmClick();
+    redraw();
+  });
+  connect(nameDialog_->cancelButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.nameDialog.IB_CancelClick();
+    redraw();
+  });
+  connect(nameDialog_->closeButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.nameDialog.IB_CloseClick();
+    redraw();
+  });
+
+  keyDialog_ = new SmallDialog("TForm4", this);
+  keyDialog_->edit()->setReadOnly(true);
+  keyDialog_->onKey = [this](QKeyEvent* event) {
+    const int vk =
+        virtualKeyFromQtKey(event->key(), static_cast<std::uint32_t>(event->modifiers()));
+    if (vk != 0) editor_->buttons.keyDialog.keyDown(vk);
+    redraw();
+    return true;
+  };
+  connect(keyDialog_->okButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.keyDialog.IB_ConfirmClick();
+    redraw();
+  });
+  connect(keyDialog_->closeButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.keyDialog.IB_CloseClick();
+    redraw();
+  });
+
+  delayDialog_ = new SmallDialog("TForm5", this);
+  delayDialog_->onKey = [](QKeyEvent* event) {
+    // Typed characters other than digits are dropped; editing keys pass.
+    const QString t = event->text();
+    return t.size() == 1 && t[0].isPrint() &&
+           !DelayDialog::acceptsTypedCharacter(static_cast<char32_t>(t[0].unicode()));
+  };
+  connect(delayDialog_->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+    editor_->buttons.delayDialog.setText(t.toStdString());
+    redraw();
+  });
+  connect(delayDialog_->okButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.delayDialog.IB_ConfirmClick();
+    redraw();
+  });
+  connect(delayDialog_->closeButton(), &QPushButton::clicked, this, [this] {
+    editor_->buttons.delayDialog.IB_CloseClick();
+    redraw();
+  });
+}
+
+void MainWindow::redrawSmallDialogs() {
+  if (!nameDialog_) return;
+  const ButtonMap& map = editor_->buttons;
+  const int language = editor_->pages.language();
+  struct Entry {
+    SmallDialog* dialog;
+    bool open;
+    const char* title;
+    const char* cancel;
+    std::string text;
+  } entries[] = {
+      {nameDialog_, map.nameDialog.open(), "Str510", "Str512", map.nameDialog.Edt_MacroName},
+      {keyDialog_, map.keyDialog.open(), "Str520", "", map.keyDialog.Edt_EditKey},
+      {delayDialog_, map.delayDialog.open(), "Str521", "", map.delayDialog.Edt_EditTime},
+  };
+  for (Entry& e : entries) {
+    if (!e.open) {
+      if (e.dialog->isVisible()) e.dialog->hide();
+      continue;
+    }
+    if (!e.dialog->isVisible()) {
+      e.dialog->applyLanguage(language, texts_, e.title, e.cancel);
+      e.dialog->showOver(this);
+    }
+    if (e.dialog->edit()->text() != qs(e.text)) e.dialog->edit()->setText(qs(e.text));
+  }
 }
 
 void MainWindow::bringToFront() {

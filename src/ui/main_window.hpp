@@ -16,6 +16,7 @@
 #include "ui/app_options.hpp"
 #include "ui/qt_host.hpp"
 #include "ui/skin.hpp"
+#include "ui/small_dialogs.hpp"
 
 class QSystemTrayIcon;
 
@@ -52,6 +53,8 @@ class MainWindow : public QWidget {
   void buildSkinnedPage(int n);
   void buildPicker();
   void buildAssemblyDialog();
+  void buildSmallDialogs();
+  void redrawSmallDialogs();
   void redrawPicker();
   void redrawAssembly();
   void buildEngineerPage();
@@ -87,6 +90,9 @@ class MainWindow : public QWidget {
   QHash<QString, QWidget*> pickerPanels_;  // "Pnl_Main" -> frame or list
   QHash<QString, QLabel*> pickerRows_;     // "Key_Left" -> its row
   QWidget* assemblyDialog_ = nullptr;      // TForm2
+  SmallDialog* nameDialog_ = nullptr;      // TForm3
+  SmallDialog* keyDialog_ = nullptr;       // TForm4
+  SmallDialog* delayDialog_ = nullptr;     // TForm5
   LayoutStoredValues layoutValues_;
   int pickerFontSize_ = 10;
   bool redrawing_ = false;

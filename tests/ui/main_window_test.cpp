@@ -11,6 +11,7 @@
 
 #include "app/editor.hpp"
 #include "ui/main_window.hpp"
+#include "ui/small_dialogs.hpp"
 
 using namespace quill;
 
@@ -155,6 +156,42 @@ class MainWindowTest : public QObject {
     QCOMPARE(image[16], std::uint8_t(0x02));  // keyboard combination
     QCOMPARE(image[17], std::uint8_t(0x01));  // Ctrl
     QCOMPARE(image[18], std::uint8_t(0x06));  // usage of C
+  }
+
+  void theSmallDialogsFollowTheirRules() {
+    ButtonMap& map = window->editor().buttons;
+    std::string named;
+    map.nameDialog.onConfirm = [&](const std::string& n) { named = n; };
+    map.nameDialog.FormCreate();
+    window->editor().buttons.onChanged();
+    SmallDialog* name = window->findChild<SmallDialog*>("TForm3");
+    QVERIFY(name && name->isVisible());
+    QTest::keyClicks(name->edit(), "Macro123456");
+    QCOMPARE(name->edit()->text(), QString("Macro123"));  // eight characters at most
+    QTest::mouseClick(name->okButton(), Qt::LeftButton);
+    QCOMPARE(named, std::string("Macro123"));
+    QVERIFY(!name->isVisible());
+
+    std::string delay;
+    map.delayDialog.onConfirm = [&](const std::string& t) { delay = t; };
+    map.delayDialog.FormCreate();
+    map.onChanged();
+    SmallDialog* delayBox = window->findChild<SmallDialog*>("TForm5");
+    QVERIFY(delayBox->isVisible());
+    delayBox->edit()->selectAll();
+    QTest::keyClicks(delayBox->edit(), "7x0000");
+    QCOMPARE(delayBox->edit()->text(), QString("65535"));  // x dropped, 70000 held to the top
+    QTest::mouseClick(delayBox->okButton(), Qt::LeftButton);
+    QCOMPARE(delay, std::string("65535"));
+
+    std::string result;
+    map.keyDialog.onConfirm = [&](const std::string&, const std::string& r) { result = r; };
+    map.keyDialog.FormCreate(true);
+    map.onChanged();
+    SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
+    QTest::keyClick(keyBox->edit(), Qt::Key_A);
+    QTest::mouseClick(keyBox->okButton(), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(result), QString("A CODE:8204"));
   }
 
   void rendersEveryPageInEveryLanguage() {
