@@ -477,6 +477,12 @@ void MainWindow::onClicked(const QString& base) {
     p.pageButtonClick(pageButtons.value(base));
   } else if (base.startsWith("Lang")) {
     p.languageButtonClick(base.mid(4).toInt());
+    // The pointer is still on the button: leaving it must put back the new language's caption.
+    if (QString::fromStdString(p.hoverControl).startsWith("Btn_Lang")) {
+      p.hoverCaption = p.scrolledCaption = captions_.value(base).toStdString();
+      p.scrollTicks = 0;
+      redraw();
+    }
   } else if (base.startsWith("Confirm")) {
     p.setButtonPicture(base.toStdString(), "BtnS_03");
     e.presetButtonClick(base.mid(7).toInt());
