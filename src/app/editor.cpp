@@ -320,36 +320,31 @@ void Editor::RefreshUI() {
 // --- writing -------------------------------------------------------------------------------------
 
 bool Editor::SaveProfiles() {
-  if (!storageKind_) return false;
-  image.SetProfileChecksums();
-  bool ok;
-  if (*storageKind_ == StorageKind::I2C) {
-    auto block = image.profileBlock();
-    ok = link_.WriteMemory(0x0C0, block) && link_.lastBlockFailures() == 0;
-  } else {
-    auto page0 = image.flashProfilePage();
-    ok = link_.WriteMemory(0x1000, page0) && link_.lastBlockFailures() == 0;
-  }
-  RefreshProfileParameter();
-  ok = link_.WriteSetting(0xA4, 0x0F, 0, 0, 1) && ok;
-  ok = link_.WriteSetting(0xA4, image.UserSection[0], 0, 0, 1) && ok;
-  return ok;
+  return saveProfiles(false);
 }
 
 bool Editor::SaveProfilesAndFireKeys() {
+  return saveProfiles(true);
+}
+
+bool Editor::saveProfiles(bool withFireKeys) {
   if (!storageKind_) return false;
   image.SetProfileChecksums();
+  const bool eeprom = *storageKind_ == StorageKind::I2C;
   bool ok;
-  if (*storageKind_ == StorageKind::I2C) {
+  if (eeprom) {
     auto block = image.profileBlock();
     ok = link_.WriteMemory(0x0C0, block) && link_.lastBlockFailures() == 0;
-    ok = link_.WriteMemory(0x1E4, image.IdFireRecord) && link_.lastBlockFailures() == 0 && ok;
   } else {
     auto page0 = image.flashProfilePage();
     ok = link_.WriteMemory(0x1000, page0) && link_.lastBlockFailures() == 0;
-    ok = link_.WriteMemory(0x6000, image.IdFireRecord) && link_.lastBlockFailures() == 0 && ok;
   }
+  if (withFireKeys)
+    ok = link_.WriteMemory(eeprom ? 0x1E4 : 0x6000, image.IdFireRecord) &&
+         link_.lastBlockFailures() == 0 && ok;
   RefreshProfileParameter();
+  // A profile number that names none first, then the active one: the mouse takes up the
+  // stored codes of the active profile.
   ok = link_.WriteSetting(0xA4, 0x0F, 0, 0, 1) && ok;
   ok = link_.WriteSetting(0xA4, image.UserSection[0], 0, 0, 1) && ok;
   return ok;

@@ -146,6 +146,7 @@ class Editor {
   std::string text(std::string_view key) const;
   void syncDefaultsInputs();
   bool writeWholeImage(StorageKind kind);
+  bool saveProfiles(bool withFireKeys);
   bool readWholeImage(StorageKind kind);
   bool handlesValid() const;
   void viewChanged();

@@ -1,5 +1,7 @@
 #include "image/image_decoder.hpp"
 
+#include "lighting/led_type.hpp"
+
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -62,20 +64,6 @@ unsigned be16(std::span<const std::uint8_t> s, std::size_t at) {
 std::string cpiText(unsigned position) {
   if (position < std::size(kCpiValueList)) return std::to_string(kCpiValueList[position]);
   return "invalid position " + std::to_string(position);
-}
-
-// The LED mode byte names its type in bits 7-6; with 10 the count bits tell NT from MCU LED.
-std::string_view ledTypeOf(std::uint8_t mode) {
-  switch (mode >> 6) {
-    case 0:
-      return "RGB";
-    case 1:
-      return "Sync";
-    case 3:
-      return "NT";
-    default:
-      return (mode & 0x70) == 0 ? "MCULED" : "NT";
-  }
 }
 
 std::string usbText(std::span<const std::uint8_t> bytes) {
@@ -179,7 +167,7 @@ void decodeUser(Rows& r, const ConfigImage::UserBytes& u) {
                         : colour == 15 ? std::string("Fixed Color")
                                        : "invalid (" + std::to_string(colour) + ")");
   const std::uint8_t mode = u[user::kLedMode];
-  const std::string_view type = ledTypeOf(mode);
+  const std::string type = ledTypeFromModeByte(mode);
   r.add("LEDMode", hex2(mode));
   r.add("LEDType", std::string(type));
   if (type == "NT") r.add("LEDCount", ((mode & 0x70u) >> 4u) + 1u);
