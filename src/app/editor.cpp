@@ -69,12 +69,39 @@ void Editor::syncDefaultsInputs() {
 // --- start-up
 // --------------------------------------------------------------------------------------
 
+void Editor::setStorageKind(std::optional<StorageKind> kind) {
+  storageKind_ = kind;
+  kindForListener_ = !kind ? -1 : *kind == StorageKind::I2C ? 0 : 1;
+}
+
+StatusEffects Editor::statusEffects() {
+  StatusEffects e;
+  e.testBox = [this](StatusButton b, bool checked) {
+    statusTest[static_cast<std::size_t>(b)] = checked;
+    viewChanged();
+  };
+  e.cpiLevel = [this](std::uint8_t level) {
+    // Levels 0-7 select their indicator; anything else (a failed read) selects none.
+    currentCpiLevel = level <= 7 ? level : -1;
+    viewChanged();
+  };
+  e.profile = [this](std::uint8_t byte0) {
+    const int profile = byte0 & 0x0F;
+    if (profile > 2 || NoDevice) return;
+    mode = profile + 1;
+    pages.markMode(mode);
+    buttons.showProfile(mode);
+    viewChanged();
+  };
+  return e;
+}
+
 void Editor::FormCreate() {
   // Controller state as a fresh window has it.
   cpiLevelCount = 8;
   reportRate = 0;
   defaultStorageKind_.reset();
-  storageKind_.reset();
+  setStorageKind(std::nullopt);
   ledType.clear();
   UpdatingUI = false;
   NoDevice = false;
@@ -194,7 +221,7 @@ void Editor::DeviceRemoved() {
   host_.stopTimer(TimerId::LabelRun);
   host_.pumpEvents();
   RefreshErrorAP();
-  storageKind_.reset();
+  setStorageKind(std::nullopt);
   ledType.clear();
   reportRate = 0;
   LockPages();
@@ -241,7 +268,7 @@ void Editor::ReadDevInfo() {
   if (r[0] < 0x40 || r[1] != 0x3A) return;
   std::optional<StorageKind> kind = storageKindFromIdentifyByte(r[2]);
   if (!kind) return;
-  storageKind_ = kind;
+  setStorageKind(kind);
   if (defaultStorageKind_ && *defaultStorageKind_ != *kind) {
     host_.message(text("Str102"));
     RefreshErrorAP();

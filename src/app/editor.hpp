@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/pages.hpp"
 #include "buttons/button_map.hpp"
 #include "device/device_link.hpp"
+#include "device/status_listener.hpp"
 #include "image/config_image.hpp"
 #include "image/storage_kind.hpp"
 #include "resources/layout_options.hpp"
@@ -139,6 +141,15 @@ class Editor {
   /// True from the reset command until the mouse is found again or given up.
   bool resetting() const { return resetting_; }
 
+  /// The CPI / profile test boxes of the engineer page (`cb_CPITest`, `cb_CPIITest`,
+  /// `cb_CPIDTest`, `cb_ProfileTest`), checked while the mouse's button is held.
+  std::array<bool, 4> statusTest{};
+  /// The active CPI level (0-7) as the mouse last reported it; -1 while unknown.
+  int currentCpiLevel = -1;
+  /// Starts the status listener (the window does; the command-line tool has no use for it).
+  void startStatusListener() { listener_.start(); }
+  StatusListener& statusListener() { return listener_; }
+
   /// Called after every change of the view state that the window should draw.
   std::function<void()> onViewChanged;
 
@@ -147,6 +158,8 @@ class Editor {
   void syncDefaultsInputs();
   bool writeWholeImage(StorageKind kind);
   bool saveProfiles(bool withFireKeys);
+  void setStorageKind(std::optional<StorageKind> kind);
+  StatusEffects statusEffects();
   bool readWholeImage(StorageKind kind);
   bool handlesValid() const;
   void viewChanged();
@@ -177,6 +190,16 @@ class Editor {
   bool resetting_ = false;
   bool lastWriteComplete_ = true;
   bool lastReadComplete_ = true;
+
+ private:
+  /// The open mouse's kind for the listener's thread: -1 none, 0 EEPROM, 1 Flash.
+  std::atomic<int> kindForListener_{-1};
+  /// Declared last: it stops before anything it uses goes away.
+  StatusListener listener_{link_, host_, statusEffects(), [this]() -> std::optional<StorageKind> {
+                             const int k = kindForListener_.load();
+                             if (k < 0) return std::nullopt;
+                             return k == 0 ? StorageKind::I2C : StorageKind::Flash;
+                           }};
 };
 
 }  // namespace quill

@@ -153,6 +153,14 @@ void Pages::showPage(PageButton button) {
   changed();
 }
 
+void Pages::markMode(int mode) {
+  if (mode < 1 || mode > 3) return;
+  for (const char* b : kNavigationButtons) setAllCopies(b, "SetS_01");
+  setAllCopies(kPageButtons[mode - 1].name, "SetS_03");
+  pageRadio_ = mode;
+  changed();
+}
+
 void Pages::showMainPage() {
   if (onHideAllMenu) onHideAllMenu();
   page_ = 1;

@@ -88,6 +88,9 @@ class Pages {
   void logoDoubleClick();
   /// Double click on the fire-macro page background `Img_Base_6`.
   void fireBaseDoubleClick();
+  /// The mouse switched its profile itself: the tabs and the mode radio follow, nothing is
+  /// written and the page shown stays.
+  void markMode(int mode);
   /// Back to page 1 without pressing a mode button (before a whole-image write).
   void showMainPage();
   /// Shows the fire-macro page (reached from the button map).

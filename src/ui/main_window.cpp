@@ -165,6 +165,7 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
   for (SkinButton* b : copies_.value("Web"))
     b->place(editor_->layoutOptions.Web_X, editor_->layoutOptions.Web_Y);
   pages.languageButtonClick(1);
+  editor_->startStatusListener();
   const QString title = qs(texts_.title(1));
   QApplication::setApplicationDisplayName(title);
   host_.setTitle(title);

@@ -1,0 +1,96 @@
+#include "device/status_listener.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/editor_fixture.hpp"
+
+namespace quill {
+namespace {
+
+using test::EditorRig;
+using ::testing::ElementsAre;
+
+/// A rig with the mouse read and the listener's pauses counted instead of waited.
+struct ListenerRig : EditorRig {
+  ListenerRig() {
+    editor.DevTimerTimer();
+    mouse.clearLog();
+    editor.statusListener().pause = [this](int ms) { pausedMs += ms; };
+  }
+  /// Feeds every queued status report of the mouse to the listener, as its loop would.
+  void listen() {
+    std::array<std::uint8_t, 4> r{};
+    while (editor.link().readStatus(r, 0) == ReadResult::Data)
+      editor.statusListener().handleReport(r);
+  }
+  int pausedMs = 0;
+  StatusListener& listener = editor.statusListener();
+};
+
+TEST(StatusListener, ProfileButtonShowsTheMousesNewModeAfterItsRelease) {
+  ListenerRig rig;
+  ASSERT_EQ(rig.editor.mode, 1);
+  rig.mouse.press(MouseButton::Profile);
+  rig.listen();
+  rig.host.pumpEvents();
+  EXPECT_TRUE(rig.editor.statusTest[3]) << "the profile test box is checked while held";
+  EXPECT_EQ(rig.editor.mode, 1) << "nothing is read back before the release";
+
+  rig.mouse.release();
+  rig.listen();
+  rig.host.pumpEvents();
+  EXPECT_FALSE(rig.editor.statusTest[3]);
+  EXPECT_EQ(rig.pausedMs, 200);
+  EXPECT_EQ(rig.editor.mode, 2);
+  EXPECT_EQ(rig.editor.pages.pageRadio(), 2);
+  EXPECT_EQ(rig.editor.pages.picture("Img_Switch_4"), "SetS_03");
+  EXPECT_THAT(rig.commands(0x09), ElementsAre("set 40 09 00 A4 00 01 00 00"));
+  EXPECT_TRUE(rig.commands(0x05).empty()) << "following the mouse writes nothing";
+  // Every report is followed by the two status-byte reads.
+  EXPECT_THAT(rig.commands(0x06),
+              ElementsAre("set 40 06 00 16 00 01 00 00", "set 40 06 00 18 00 01 00 00",
+                          "set 40 06 00 16 00 01 00 00", "set 40 06 00 18 00 01 00 00"));
+}
+
+TEST(StatusListener, CpiButtonsReadTheLevelBackOnceEachAfterTheRelease) {
+  ListenerRig rig;
+  rig.mouse.press(MouseButton::CpiUp);
+  rig.mouse.press(MouseButton::Cpi);
+  rig.mouse.press(MouseButton::Profile);
+  rig.mouse.release();
+  rig.listen();
+  rig.host.pumpEvents();
+  EXPECT_EQ(rig.pausedMs, 3 * 200) << "two CPI read-backs and one profile read-back";
+  EXPECT_EQ(rig.commands(0x09).size(), 3u);
+  EXPECT_EQ(rig.editor.currentCpiLevel, rig.mouse.liveSettings()[0xA6]);
+  EXPECT_NE(rig.editor.currentCpiLevel, -1);
+  EXPECT_EQ(rig.editor.statusTest, (std::array<bool, 4>{}));
+}
+
+TEST(StatusListener, OtherReportsAndCodes) {
+  ListenerRig rig;
+  const std::array<std::uint8_t, 4> foreign{0x01, 0x00, 0x00, 0x08};
+  rig.listener.handleReport(foreign);
+  EXPECT_TRUE(rig.mouse.log().empty()) << "a report that is not the mouse's status is ignored";
+
+  const std::array<std::uint8_t, 4> unknown{0x42, 0x00, 0x00, 0x03};
+  rig.listener.handleReport(unknown);
+  rig.host.pumpEvents();
+  EXPECT_EQ(rig.commands(0x06).size(), 2u) << "an unknown code still polls the status bytes";
+  EXPECT_EQ(rig.editor.statusTest, (std::array<bool, 4>{}));
+  EXPECT_EQ(rig.pausedMs, 0);
+}
+
+TEST(StatusListener, AFailedReadBackSelectsNothing) {
+  ListenerRig rig;
+  rig.mouse.press(MouseButton::CpiDown);
+  rig.mouse.setRefuseFetches(true);
+  rig.mouse.release();
+  rig.listen();
+  rig.host.pumpEvents();
+  EXPECT_EQ(rig.editor.currentCpiLevel, -1);
+}
+
+}  // namespace
+}  // namespace quill
