@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "app/editor.hpp"
+#include "device/simulated_mouse.hpp"
 #include "ui/main_window.hpp"
 #include "ui/small_dialogs.hpp"
 
@@ -137,6 +138,10 @@ class MainWindowTest : public QObject {
     const auto& image = window->editor().image.Profile1Section;
     QCOMPARE(image[12], std::uint8_t(0x01));
     QCOMPARE(image[13], std::uint8_t(0x04));
+    // The mouse holds it too: button 4 of profile 1 at 0x0C0 + 12.
+    const std::vector<std::uint8_t> mouse = window->simulatedMouse()->image();
+    QCOMPARE(mouse[0x0C0 + 12], std::uint8_t(0x01));
+    QCOMPARE(mouse[0x0C0 + 13], std::uint8_t(0x04));
   }
 
   void theAssemblyDialogBuildsAKeyCombination() {
@@ -156,6 +161,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(image[16], std::uint8_t(0x02));  // keyboard combination
     QCOMPARE(image[17], std::uint8_t(0x01));  // Ctrl
     QCOMPARE(image[18], std::uint8_t(0x06));  // usage of C
+    QCOMPARE(window->simulatedMouse()->image()[0x0C0 + 18], std::uint8_t(0x06));
   }
 
   void theSmallDialogsFollowTheirRules() {
