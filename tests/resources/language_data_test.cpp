@@ -2,9 +2,9 @@
 // survives the item splitter whole, and every key the program uses has a text in every language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,14 +42,19 @@ std::vector<std::string> committedKeys() {
 
 // Every "Str" + three digits string literal in the program's sources.
 std::set<std::string> keysUsedInSources() {
-  const std::regex literal("\"(Str[0-9]{3})\"");
   std::set<std::string> keys;
   for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / "src")) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".h")) continue;
     const std::string text = readText(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-      keys.insert((*it)[1].str());
+    // "Str" and three digits between double quotes.
+    for (std::size_t at = text.find("\"Str"); at != std::string::npos;
+         at = text.find("\"Str", at + 1)) {
+      if (at + 8 >= text.size() || text[at + 7] != '"') continue;
+      const std::string digits = text.substr(at + 4, 3);
+      if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        keys.insert(text.substr(at + 1, 6));
+    }
   }
   return keys;
 }
@@ -78,7 +83,8 @@ TEST_F(LanguageData, ResourcesMatchTheirSources) {
     const std::string source = sourceOf(n);
     ASSERT_FALSE(source.empty());
     EXPECT_EQ(source.find('\r'), std::string::npos) << "sources use LF line ends";
-    const std::string expected = std::regex_replace(source, std::regex("\n"), "\r\n");
+    std::string expected;
+    for (char c : source) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(decodeUtf16Le(*bytes), expected)
         << "run tools/lang/make_lang.py after editing tools/lang/lang" << n << ".utf8.ini";
   }
@@ -109,6 +115,8 @@ TEST_F(LanguageData, EveryUsedKeyHasATextInEveryLanguage) {
   ASSERT_GE(listed.size(), 150u);
   std::set<std::string> keys(listed.begin(), listed.end());
   const std::set<std::string> used = keysUsedInSources();
+  // The editor's own messages are among them: the scan must see the sources.
+  EXPECT_TRUE(used.count("Str022") && used.count("Str101") && used.count("Str004"));
   keys.insert(used.begin(), used.end());
   keys.insert("FontName");
   keys.insert("Title");
