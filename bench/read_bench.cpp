@@ -68,6 +68,17 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const double eepromMandated = 293 * 0.0005;
   const double flashMandated = 9376 * 0.0005;
+  // The machine's own floor: the same number of 500 us waits with no transfer at all. On a
+  // virtual machine whose host takes the processor away now and then, this is above 1.00 too.
+  std::vector<double> floor;
+  for (int run = 0; run < 3; ++run) {
+    HeadlessHost host(HeadlessHost::Time::Real);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 9376; ++i) host.busyWaitUs(500);
+    floor.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("waits alone/mandated flash=%.3f\n", median(floor) / flashMandated);
   std::printf("read/mandated eeprom=%.3f flash=%.3f\n", median(eepromSeconds) / eepromMandated,
               median(flashSeconds) / flashMandated);
   return 0;
