@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 
 #include "resources/resource_store.hpp"
 
@@ -18,6 +20,20 @@ const QPixmap& SkinPictures::get(const QString& name) {
 }
 
 QSize SkinPictures::size(const QString& name) {
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return it->size();
+  // The PNG header holds the size: no need to decode a picture that is not shown yet.
+  if (auto bytes = findResource(name.toStdString()); bytes && bytes->size() >= 24) {
+    const auto& b = *bytes;
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::equal(std::begin(kSignature), std::end(kSignature), b.begin()) &&
+        std::equal(b.begin() + 12, b.begin() + 16, "IHDR")) {
+      auto be32 = [&](std::size_t at) {
+        return (int(b[at]) << 24) | (int(b[at + 1]) << 16) | (int(b[at + 2]) << 8) | int(b[at + 3]);
+      };
+      return QSize(be32(16), be32(20));
+    }
+  }
   return get(name).size();
 }
 
