@@ -271,10 +271,10 @@ void MainWindow::buildSkinnedPage(int n) {
     loaded->setObjectName("lbl_LoadBIN");
   }
   if (n <= 5) {
-    for (const auto& list : copies_)
-      for (SkinButton* b : list)
-        if (b->parent() == page) b->raise();
-    overlay_[n - 1]->stackUnder(buttons_.value(QString("Confirm1_%1").arg(n)));
+    // The overlay covers the page's content; the window's own buttons stay above it.
+    overlay_[n - 1]->raise();
+    for (const ButtonText& t : kPageButtons)
+      if (SkinButton* b = buttons_.value(QString("%1_%2").arg(t.base).arg(n))) b->raise();
   }
 }
 
