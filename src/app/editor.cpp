@@ -7,6 +7,7 @@
 #include "image/presets.hpp"
 #include "lighting/led_type.hpp"
 #include "util/file_io.hpp"
+#include "util/text.hpp"
 
 namespace quill {
 
@@ -473,10 +474,7 @@ void Editor::TLDefaultParameter() {
 
 std::string Editor::configurationFileName(std::string typed) {
   // A name typed with its ".bin" keeps it; anything else gets one.
-  std::string lower = typed;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".bin") != 0) typed += ".bin";
+  if (!endsWithNoCase(typed, ".bin")) typed += ".bin";
   return typed;
 }
 

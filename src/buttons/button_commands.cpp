@@ -1,5 +1,7 @@
 #include "buttons/button_commands.hpp"
 
+#include "util/text.hpp"
+
 #include <cctype>
 
 #include "app/editor.hpp"
@@ -9,15 +11,6 @@
 namespace quill {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -42,7 +35,7 @@ std::optional<ButtonFunction> parseButtonFunction(
   for (const PickerItem& item : pickerItems()) {
     const std::string en = english(item.nameKey);
     const std::string local = text(item.nameKey);
-    if ((!en.empty() && sameText(s, en)) || (!local.empty() && sameText(s, local))) {
+    if ((!en.empty() && equalNoCase(s, en)) || (!local.empty() && equalNoCase(s, local))) {
       f.kind = ButtonFunction::Kind::Item;
       f.item = item.number;
       return f;
@@ -59,13 +52,13 @@ std::optional<ButtonFunction> parseButtonFunction(
       error = "\"" + std::string(s) + "\" is no function: an empty part in the combination";
       return std::nullopt;
     }
-    if (sameText(part, "Ctrl")) {
+    if (equalNoCase(part, "Ctrl")) {
       f.ctrl = true;
-    } else if (sameText(part, "Shift")) {
+    } else if (equalNoCase(part, "Shift")) {
       f.shift = true;
-    } else if (sameText(part, "Alt")) {
+    } else if (equalNoCase(part, "Alt")) {
       f.alt = true;
-    } else if (sameText(part, "Win")) {
+    } else if (equalNoCase(part, "Win")) {
       f.win = true;
     } else {
       const int index = keyIndexByName(part);

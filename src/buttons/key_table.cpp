@@ -1,5 +1,7 @@
 #include "buttons/key_table.hpp"
 
+#include "util/text.hpp"
+
 #include <array>
 #include <cctype>
 #include <string>
@@ -238,13 +240,7 @@ int virtualKeyOfIndex(int index) {
 
 int keyIndexByName(std::string_view name) {
   for (int i = 0; i < kKeyIndexCount; ++i) {
-    const std::string_view n = kRows[i].name;
-    if (n.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < n.size() && same; ++k)
-      same = std::tolower(static_cast<unsigned char>(n[k])) ==
-             std::tolower(static_cast<unsigned char>(name[k]));
-    if (same) return i;
+    if (equalNoCase(kRows[i].name, name)) return i;
   }
   return -1;
 }

@@ -10,10 +10,6 @@ namespace {
 bool isSeparator(char c) {
   return static_cast<unsigned char>(c) <= 0x20;
 }
-
-char lowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 }  // namespace
 
 std::size_t IniDocument::NoCaseHash::operator()(std::string_view s) const {
@@ -60,12 +56,6 @@ std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isSeparator(s.front())) s.remove_prefix(1);
   while (!s.empty() && isSeparator(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lowerAscii(x) == lowerAscii(y);
-         });
 }
 
 IniDocument IniDocument::fromItems(std::span<const std::string> items) {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "util/text.hpp"
+
 namespace quill {
 
 /// Splits text into items. Runs of characters at or below the space character (blanks, tabs,
@@ -19,9 +21,6 @@ std::vector<std::string> splitItems(std::string_view text);
 
 /// Trims characters at or below the space character from both ends.
 std::string_view trimBlanks(std::string_view s);
-
-/// True when a and b are equal, ASCII letters compared without regard to case.
-bool equalNoCase(std::string_view a, std::string_view b);
 
 struct IniEntry {
   std::string key;  ///< trimmed, as written

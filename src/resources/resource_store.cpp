@@ -1,18 +1,8 @@
 #include "resources/resource_store.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "util/text.hpp"
 
 namespace quill {
-
-namespace {
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-}  // namespace
 
 std::optional<std::span<const std::uint8_t>> findResource(std::string_view name) {
   for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i) {
