@@ -64,12 +64,6 @@ std::string jsonString(std::string_view s) {
   return out + "\"";
 }
 
-std::string hexId(std::uint32_t v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFF);
-  return buf;
-}
-
 /// Parses the command line; an error message on failure.
 std::optional<std::string> parse(const std::vector<std::string>& args, CtlOptions& o) {
   for (const std::string& a : args) {
@@ -178,7 +172,7 @@ int listDevices(HidBackend& hid, Editor& editor, std::ostream& out, bool json) {
     hid.close(h);
     const bool mouse = attrs && caps && attrs->vendorId == vid && attrs->productId == pid &&
                        caps->featureReportLength == kMouseFeatureReportLength;
-    const std::string ids = attrs ? hexId(attrs->vendorId) + ":" + hexId(attrs->productId) : "?";
+    const std::string ids = attrs ? hex4(attrs->vendorId) + ":" + hex4(attrs->productId) : "?";
     const int feature = caps ? caps->featureReportLength : 0;
     const int input = caps ? caps->inputReportLength : 0;
     if (json) {
@@ -200,8 +194,8 @@ int listDevices(HidBackend& hid, Editor& editor, std::ostream& out, bool json) {
 void printInfo(Editor& e, std::ostream& out, bool json) {
   const StorageKind kind = *e.storageKind();
   const auto& checks = e.image.lastChecks();
-  const std::string vid = hexId(e.link().currentVendorId());
-  const std::string pid = hexId(e.link().currentProductId());
+  const std::string vid = hex4(static_cast<std::uint16_t>(e.link().currentVendorId()));
+  const std::string pid = hex4(static_cast<std::uint16_t>(e.link().currentProductId()));
   const std::string patch = e.image.PatCodeCkText(kind);
   if (json) {
     out << "{\n  \"storage_kind\": " << jsonString(storageKindText(kind))

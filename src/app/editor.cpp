@@ -1,11 +1,12 @@
 #include "app/editor.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "buttons/key_codes.hpp"
 #include "image/presets.hpp"
 #include "lighting/led_type.hpp"
+#include "resources/language.hpp"
 #include "util/file_io.hpp"
 #include "util/text.hpp"
 
@@ -16,20 +17,10 @@ namespace {
 constexpr int kDevTimerMs = 3500;
 constexpr std::size_t kBlock = 2048;
 
-/// English texts of the messages the core shows, for when no language is loaded.
-std::string englishFallback(std::string_view key) {
-  if (key == "Str022") return "Not find the specified device";
-  if (key == "Str100") return "No Device Found";
-  if (key == "Str101") return "Please check your device is attached to USB port";
-  if (key == "Str102") return "QUILL441xData.bin file type error";
-  if (key == "Str107") return "The mouse manufacturer or product id error";
-  return {};
-}
-
-std::string hexCode(std::span<const std::uint8_t> four) {
-  char buf[9];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", four[0], four[1], four[2], four[3]);
-  return buf;
+/// The built-in English texts, for an editor that was given no language of its own.
+std::string englishText(std::string_view key) {
+  static const LanguageTexts texts = LanguageTexts::fromResourceStore();
+  return texts.LanguageText(3, key);
 }
 
 }  // namespace
@@ -38,7 +29,7 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
     : hid_(hid), host_(host), link_(hid, host), config_(std::move(config)) {}
 
 std::string Editor::text(std::string_view key) const {
-  return config_.text ? config_.text(key) : englishFallback(key);
+  return config_.text ? config_.text(key) : englishText(key);
 }
 
 void Editor::viewChanged() {
@@ -329,16 +320,15 @@ void Editor::DataBufToUI() {
   for (auto& t : keyCodeTexts) t.clear();
   for (int p = 0; p < 3; ++p)
     for (int k = 0; k < 12; ++k)
-      keyCodeTexts[p * 12 + k] = hexCode(std::span(image.profileSection(p)).subspan(4 * k, 4));
+      keyCodeTexts[p * 12 + k] = keyCodeText(std::span(image.profileSection(p)).subspan(4 * k, 4));
   for (int k = 0; k < 9; ++k)
-    keyCodeTexts[36 + k] = hexCode(std::span(image.VendorSection).subspan(127 + 4 * k, 4));
+    keyCodeTexts[36 + k] = keyCodeText(std::span(image.VendorSection).subspan(127 + 4 * k, 4));
   RefreshUI();
   buttons.refreshFromImage();
 }
 
 void Editor::RefreshUI() {
-  static constexpr int kRates[] = {125, 250, 500, 1000};
-  reportRate = kRates[(image.VendorSection[4] >> 4) & 0x03];
+  reportRate = kReportRates[(image.VendorSection[4] >> 4) & 0x03];
   cpiLevelCount = image.VendorSection[43] + 1;
   ledType = ledTypeFromModeByte(image.UserSection[1]);
   package = (image.VendorSection[5] >> 7) & 1;

@@ -30,7 +30,7 @@ struct EditorConfig {
   /// `Rev_Pro_ID`); unset, the built-in layout options give them.
   std::optional<int> revManuId;
   std::optional<int> revProId;
-  /// Language texts; the English fallbacks of the few messages the core shows are used when unset.
+  /// Language texts; the built-in English ones when unset.
   TextLookup text;
 };
 
