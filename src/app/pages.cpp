@@ -52,6 +52,16 @@ Family familyOf(const std::string& base) {
 
 }  // namespace
 
+std::optional<PageButton> pageButtonNamed(std::string_view name) {
+  for (int i = 0; i < static_cast<int>(std::size(kPageButtons)); ++i)
+    if (name == kPageButtons[i].name) return static_cast<PageButton>(i);
+  return std::nullopt;
+}
+
+std::span<const char* const> navigationButtons() {
+  return kNavigationButtons;
+}
+
 std::string pictureControlOf(std::string_view captionControl) {
   if (captionControl.rfind("Btn_", 0) == 0) captionControl.remove_prefix(4);
   return "Img_" + std::string(captionControl);

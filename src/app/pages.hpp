@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -123,6 +125,12 @@ class Pages {
   int windowWidth_ = 1030, windowHeight_ = 662;
   std::map<std::string, std::string, std::less<>> pictures_;
 };
+
+/// The page button a skinned button's name stands for ("Adv" -> Adv); nothing for others.
+std::optional<PageButton> pageButtonNamed(std::string_view name);
+
+/// The ten buttons with the page pictures "SetS_0x" on every page: the page buttons, Save, Load.
+std::span<const char* const> navigationButtons();
 
 /// The picture control a caption control sits on: "Btn_Main_3" -> "Img_Main_3".
 std::string pictureControlOf(std::string_view captionControl);

@@ -64,9 +64,11 @@ QStringList familyButtons(LayoutFamily f) {
   switch (f) {
     case LayoutFamily::A:
       return {"Confirm1", "Confirm2", "Confirm3", "Exit", "Mini"};
-    case LayoutFamily::B:
-      return {"Main",     "Switch", "Fixed", "Adv",   "Breath", "Macro", "Update",
-              "Engineer", "Save",   "Load",  "Lang1", "Lang2",  "Lang3"};
+    case LayoutFamily::B: {
+      QStringList names{"Lang1", "Lang2", "Lang3"};
+      for (const char* b : navigationButtons()) names << b;
+      return names;
+    }
     case LayoutFamily::C: {
       QStringList keys;
       for (int k = 1; k <= 12; ++k) keys << QString("Key%1").arg(k);
@@ -469,13 +471,8 @@ void MainWindow::ApplyLanguage(int language) {
 void MainWindow::onClicked(const QString& base) {
   Editor& e = *editor_;
   Pages& p = e.pages;
-  static const QHash<QString, PageButton> pageButtons = {
-      {"Main", PageButton::Main},     {"Switch", PageButton::Switch},
-      {"Fixed", PageButton::Fixed},   {"Adv", PageButton::Adv},
-      {"Breath", PageButton::Breath}, {"Macro", PageButton::Macro},
-      {"Update", PageButton::Update}, {"Engineer", PageButton::Engineer}};
-  if (pageButtons.contains(base)) {
-    p.pageButtonClick(pageButtons.value(base));
+  if (const std::optional<PageButton> page = pageButtonNamed(base.toStdString())) {
+    p.pageButtonClick(*page);
   } else if (base.startsWith("Lang")) {
     p.languageButtonClick(base.mid(4).toInt());
     // The pointer is still on the button: leaving it must put back the new language's caption.
