@@ -221,6 +221,11 @@ void ButtonMap::applyPickerLayout(int shownProfile) {
   picker.applyLayout(l);
 }
 
+void ButtonMap::relabelKeys(const LanguageTexts& texts, int language) {
+  for (std::string& caption : Key) caption = texts.relabel(caption, language);
+  changed();
+}
+
 void ButtonMap::showProfile(int p) {
   switchProfile(p, false);
 }

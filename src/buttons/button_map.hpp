@@ -12,6 +12,7 @@
 #include "buttons/input_dialogs.hpp"
 #include "buttons/key_codes.hpp"
 #include "buttons/key_picker.hpp"
+#include "resources/language.hpp"
 #include "resources/layout_language.hpp"
 #include "resources/layout_options.hpp"
 
@@ -122,6 +123,9 @@ class ButtonMap {
   void TLRefreshProfile3Keys() { TLRefreshProfileKeys(3); }
   /// Makes profile p (1..3) the shown one without writing: labels, picker heights, switch 8.
   void showProfile(int p);
+  /// A language change: every label that shows a known text shows it in `language`; a label
+  /// showing something no language has (a macro name) keeps it.
+  void relabelKeys(const LanguageTexts& texts, int language);
 
   // --- user-page labels `Key1` ... `Key12` (index n - 1) ----------------------------------------
   std::array<std::string, 12> Key;         ///< the caption each label holds

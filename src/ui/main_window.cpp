@@ -446,7 +446,7 @@ void MainWindow::applyTexts(int language) {
     if (*t.key) setCaption(t.base, qs(texts_.LanguageText(language, t.key)));
   setCaption("Engineer", "Engineer");
   // The button labels keep their function; its name follows the language.
-  for (std::string& caption : editor_->buttons.Key) caption = texts_.relabel(caption, language);
+  editor_->buttons.relabelKeys(texts_, language);
   setCaption("LoadBIN", qs(texts_.LanguageText(language, "Str440")));
   setCaption("Program", qs(texts_.LanguageText(language, "Str441")));
   if (auto* path = findChild<QLabel*>("lbl_BINPath"))

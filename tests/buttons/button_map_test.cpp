@@ -35,6 +35,19 @@ TEST(ButtonLabels, ShowTheReadProfileAndTheNoDeviceState) {
   EXPECT_EQ(rig.map().cb_ProfileColor, 4);  // user byte 0 of the preset: 0x40
 }
 
+TEST(ButtonLabels, ALanguageChangeRenamesKnownFunctionsAndKeepsOtherCaptions) {
+  ButtonRig rig;
+  ButtonMap& map = rig.map();
+  map.Key[1] = "MyMacro";  // a device macro's name is in no language
+  const LanguageTexts texts = LanguageTexts::fromResourceStore();
+  map.relabelKeys(texts, 1);
+  EXPECT_EQ(map.Key[0], texts.LanguageText(1, "Str210"));
+  EXPECT_NE(map.Key[0], "Left Key");
+  EXPECT_EQ(map.Key[1], "MyMacro");
+  map.relabelKeys(texts, 3);
+  EXPECT_EQ(map.Key[0], "Left Key");
+}
+
 TEST(LastLeftKey, OfficeModeKeepsOneLeftKeyOtherModesDoNot) {
   ButtonRig rig;
   ButtonMap& map = rig.map();
