@@ -460,9 +460,7 @@ void MainWindow::ApplyLanguage(int language) {
   applyLayout(language);
   applyTexts(language);
   for (int n = 0; n < 6; ++n) base_[n]->setPicture(QString("L%1_BackGround").arg(language), false);
-  // The window takes the shape of the background's opaque pixels.
-  const QPixmap& bg = skinPictures().get(QString("L%1_BackGround").arg(language));
-  if (!bg.isNull() && bg.hasAlphaChannel()) setMask(bg.mask());
+  clearMask();  // the next redraw shapes the window by this language's background
 }
 
 // --- actions
@@ -512,6 +510,7 @@ void MainWindow::redraw() {
     gbPage_[6]->resize(size);
     if (current == 7) clearMask();
   }
+  // The skinned pages take the shape of the background's opaque pixels.
   if (current != 7 && mask().isEmpty()) {
     const QPixmap& bg = skinPictures().get(QString("L%1_BackGround").arg(p.language()));
     if (!bg.isNull() && bg.hasAlphaChannel()) setMask(bg.mask());
@@ -521,18 +520,17 @@ void MainWindow::redraw() {
     if (o) o->setVisible(e.pagesLocked());
   // The user page is covered while the assembly-key dialog is open over Office Mode.
   if (e.buttons.Disable_All_1 && overlay_[0]) overlay_[0]->setVisible(true);
-  for (SkinButton* b : buttons_) {
-    const std::string picture = p.picture(b->objectName().toStdString());
-    if (!picture.empty()) b->setPicture(qs(picture));
-    const bool hovered = b->caption()->objectName().toStdString() == p.hoverControl;
-    if (hovered) b->setCaptionText(qs(p.scrolledCaption));
-  }
-  // Captions that are not hovered show their language text.
-  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it)
-    for (SkinButton* b : it.value())
-      if (b->caption()->objectName().toStdString() != p.hoverControl &&
-          captions_.contains(it.key()))
+  // Pictures as the pages hold them; the hovered caption turns, the others show their text.
+  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it) {
+    for (SkinButton* b : it.value()) {
+      const std::string picture = p.picture(b->objectName().toStdString());
+      if (!picture.empty()) b->setPicture(qs(picture));
+      if (b->caption()->objectName().toStdString() == p.hoverControl)
+        b->setCaptionText(qs(p.scrolledCaption));
+      else if (captions_.contains(it.key()))
         b->setCaptionText(captions_.value(it.key()));
+    }
+  }
   const ButtonMap& map = e.buttons;
   for (int k = 1; k <= 12; ++k) {
     SkinButton* b = buttons_.value(QString("Key%1").arg(k));
