@@ -168,10 +168,8 @@ void DeviceLink::invalidateHandles() {
 // --- single reports --------------------------------------------------------------------------
 
 bool DeviceLink::sendTransmit(HidHandle h) {
-  return h.valid() &&
-         hid_.setFeature(h, std::span(transmit_.data(),
-                                      featureLength_ > 0 ? static_cast<std::size_t>(featureLength_)
-                                                         : transmit_.size()));
+  // An open mouse always has 8-byte feature reports: the transmit buffer is one whole report.
+  return h.valid() && hid_.setFeature(h, transmit_);
 }
 
 bool DeviceLink::sendCommandLocked(std::uint8_t code, std::uint8_t p2, std::uint8_t p3,
