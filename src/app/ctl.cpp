@@ -16,7 +16,7 @@
 #include "image/image_decoder.hpp"
 #include "image/presets.hpp"
 #include "resources/language.hpp"
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 

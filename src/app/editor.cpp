@@ -7,8 +7,8 @@
 #include "image/presets.hpp"
 #include "lighting/led_type.hpp"
 #include "resources/language.hpp"
-#include "util/file_io.hpp"
-#include "util/text.hpp"
+#include "base/file_io.hpp"
+#include "base/text.hpp"
 
 namespace quill {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/host.hpp"
+#include "base/host.hpp"
 #include "app/pages.hpp"
 #include "buttons/button_map.hpp"
 #include "device/device_link.hpp"

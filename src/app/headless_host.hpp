@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host.hpp"
+#include "base/host.hpp"
 
 namespace quill {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/host.hpp"
+#include "base/host.hpp"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #include "buttons/button_commands.hpp"
 
-#include "util/text.hpp"
+#include "base/text.hpp"
 
 #include <cctype>
 

@@ -122,12 +122,6 @@ std::string keyCodeText(std::span<const std::uint8_t> bytes) {
   return buf;
 }
 
-std::string hex2(std::uint8_t value) {
-  char buf[4];
-  std::snprintf(buf, sizeof buf, "%02X", value);
-  return buf;
-}
-
 std::span<const PickerItem> pickerItems() {
   return kItems;
 }

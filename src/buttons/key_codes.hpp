@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/hex_text.hpp"
 #include "image/storage_kind.hpp"
 
 namespace quill {
@@ -22,8 +23,6 @@ std::optional<KeyCode> parseKeyCode(std::string_view text);
 std::string keyCodeText(const KeyCode& code);
 /// The first four bytes of `bytes` as eight upper-case hex digits; empty when fewer are given.
 std::string keyCodeText(std::span<const std::uint8_t> bytes);
-/// Two upper-case hex digits.
-std::string hex2(std::uint8_t value);
 
 /// Picker item numbers of the fixed vocabulary.
 namespace item {

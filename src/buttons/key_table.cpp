@@ -1,6 +1,6 @@
 #include "buttons/key_table.hpp"
 
-#include "util/text.hpp"
+#include "base/text.hpp"
 
 #include <array>
 #include <cctype>

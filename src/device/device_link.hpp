@@ -7,7 +7,7 @@
 #include <span>
 #include <thread>
 
-#include "app/host.hpp"
+#include "base/host.hpp"
 #include "device/hid_backend.hpp"
 
 namespace quill {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 

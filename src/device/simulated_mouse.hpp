@@ -13,7 +13,7 @@
 
 #include "device/hid_backend.hpp"
 #include "image/storage_kind.hpp"
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 

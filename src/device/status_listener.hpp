@@ -10,7 +10,7 @@
 #include <span>
 #include <thread>
 
-#include "app/host.hpp"
+#include "base/host.hpp"
 #include "device/device_link.hpp"
 #include "image/storage_kind.hpp"
 

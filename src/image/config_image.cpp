@@ -52,12 +52,6 @@ std::vector<std::string_view> SectionChecks::rebuilt() const {
   return names;
 }
 
-std::string hex4(std::uint16_t value) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value));
-  return text;
-}
-
 ConfigImage::ConfigImage(std::array<std::uint8_t, 4> defaultIdentifiers)
     : eepromBuf_(kEepromImageSize, 0), flashBuf_(kFlashImageSize, 0) {
   defaults.identifiers = defaultIdentifiers;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hex_text.hpp"
 #include "image/image_map.hpp"
 #include "image/section_defaults.hpp"
 #include "image/storage_kind.hpp"
@@ -166,7 +167,5 @@ class ConfigImage {
   StorageKind presetForm_ = StorageKind::I2C;
 };
 
-/// Four upper-case hex digits ("0DAA").
-std::string hex4(std::uint16_t value);
 
 }  // namespace quill

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "image/bits.hpp"
+#include "base/bits.hpp"
 #include "image/checksum.hpp"
 
 namespace quill {

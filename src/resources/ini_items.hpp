@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "util/text.hpp"
+#include "base/text.hpp"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #include "resources/resource_store.hpp"
 
-#include "util/text.hpp"
+#include "base/text.hpp"
 
 namespace quill {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "app/host.hpp"
+#include "base/host.hpp"
 
 namespace quill {
 

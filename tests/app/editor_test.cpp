@@ -10,7 +10,7 @@
 #include "image/checksum.hpp"
 #include "support/editor_fixture.hpp"
 #include "support/scripted_bus.hpp"
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "image/presets.hpp"
 #include "resources/language.hpp"
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 namespace {

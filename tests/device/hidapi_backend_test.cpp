@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 namespace {

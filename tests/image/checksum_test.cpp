@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "image/bits.hpp"
+#include "base/bits.hpp"
 #include "image/checksum.hpp"
 #include "image/config_image.hpp"
 

@@ -10,7 +10,7 @@
 #include "image/config_image.hpp"
 #include "image/presets.hpp"
 #include "resources/resource_store.hpp"
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 namespace quill {
 namespace {

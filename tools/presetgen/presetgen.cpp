@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "image/bits.hpp"
+#include "base/bits.hpp"
 #include "image/config_image.hpp"
 #include "image/presets.hpp"
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 using namespace quill;
 

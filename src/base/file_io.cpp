@@ -1,4 +1,4 @@
-#include "util/file_io.hpp"
+#include "base/file_io.hpp"
 
 #include <cerrno>
 #include <cstdio>
