@@ -26,14 +26,17 @@ std::string englishText(std::string_view key) {
 }  // namespace
 
 Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
-    : hid_(hid), host_(host), link_(hid, host), config_(std::move(config)) {}
+    : hid_(hid), host_(host), link_(hid, host), config_(std::move(config)) {
+  pages.onChanged = [this] { viewChanged(ViewPart::Pages); };
+  buttons.onChanged = [this] { viewChanged(ViewPart::Buttons); };
+}
 
 std::string Editor::text(std::string_view key) const {
   return config_.text ? config_.text(key) : englishText(key);
 }
 
-void Editor::viewChanged() {
-  if (onViewChanged) onViewChanged();
+void Editor::viewChanged(ViewPart part) {
+  if (onViewChanged) onViewChanged(part);
 }
 
 bool Editor::handlesValid() const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/host.hpp"
+#include "base/view_part.hpp"
 #include "app/pages.hpp"
 #include "buttons/button_map.hpp"
 #include "device/device_link.hpp"
@@ -150,8 +151,9 @@ class Editor {
   void startStatusListener() { listener_.start(); }
   StatusListener& statusListener() { return listener_; }
 
-  /// Called after every change of the view state that the window should draw.
-  std::function<void()> onViewChanged;
+  /// Called after every change of the view state that the window should draw, with the part
+  /// that changed.
+  ChangeNotifier onViewChanged;
 
  private:
   std::string text(std::string_view key) const;
@@ -162,7 +164,7 @@ class Editor {
   StatusEffects statusEffects();
   bool readWholeImage(StorageKind kind);
   bool handlesValid() const;
-  void viewChanged();
+  void viewChanged(ViewPart part = ViewPart::Frame);
   void closePopups() {
     if (pages.onHideAllMenu) pages.onHideAllMenu();
   }

@@ -148,11 +148,9 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
   buildPicker();
   buildAssemblyDialog();
   buildSmallDialogs();
-  editor_->buttons.onChanged = [this] { redraw(); };
 
   Pages& pages = editor_->pages;
-  pages.onChanged = [this] { redraw(); };
-  editor_->onViewChanged = [this] { redraw(); };
+  editor_->onViewChanged = [this](ViewPart) { redraw(); };
   pages.onApplyLanguage = [this](int language) { ApplyLanguage(language); };
 
   // The engineer page has no visible button on the skinned pages; this is the way in.
@@ -176,8 +174,6 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
 
 MainWindow::~MainWindow() {
   editor_->onViewChanged = nullptr;
-  editor_->buttons.onChanged = nullptr;
-  editor_->pages.onChanged = nullptr;
 }
 
 // --- building the pages
