@@ -8,15 +8,15 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/backends.hpp"
 #include "app/editor.hpp"
 #include "app/headless_host.hpp"
+#include "base/file_io.hpp"
 #include "buttons/button_commands.hpp"
 #include "device/simulated_mouse.hpp"
-#include "device/system_hid.hpp"
 #include "image/image_decoder.hpp"
 #include "image/presets.hpp"
 #include "resources/language.hpp"
-#include "base/file_io.hpp"
 
 namespace quill {
 
@@ -301,42 +301,32 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   HeadlessHost host(o.simulate ? HeadlessHost::Time::Virtual : HeadlessHost::Time::Real);
-  std::unique_ptr<HidBackend> hid;
-  SimulatedMouse* sim = nullptr;
   std::ofstream simLog;
-  if (o.simulate) {
-    const StorageKind kind = *o.simulate;
-    std::vector<std::uint8_t> memory;
+  BackendChoice choice;
+  choice.simulate = o.simulate;
+  if (o.simulate && !o.simState.empty() && std::ifstream(o.simState).good()) {
     std::string error;
-    if (!o.simState.empty() && std::ifstream(o.simState).good()) {
-      auto loaded = SimulatedMouse::loadImageFile(o.simState, kind, &error);
-      if (!loaded) {
-        err << "quill4410ctl: the simulated mouse's state cannot be used: " << error << "\n";
-        return 1;
-      }
-      memory = std::move(*loaded);
-    } else {
-      memory = loadPresetImage(1, kind, kind).value_or(std::vector<std::uint8_t>());
+    auto loaded = SimulatedMouse::loadImageFile(o.simState, *o.simulate, &error);
+    if (!loaded) {
+      err << "quill4410ctl: the simulated mouse's state cannot be used: " << error << "\n";
+      return 1;
     }
-    auto mouse = std::make_unique<SimulatedMouse>(
-        SimulatedMouse::Options{.kind = kind}, std::move(memory), [&host] { return host.nowUs(); });
-    if (!o.simLog.empty()) {
-      simLog.open(o.simLog, std::ios::app);
-      if (!simLog) {
-        err << "quill4410ctl: cannot open the log \"" << o.simLog << "\" for appending\n";
-        return 1;
-      }
-      mouse->setLogSink(
-          [&simLog](const LoggedReport& r) { simLog << formatLoggedReport(r) << "\n"; });
+    choice.simMemory = std::move(*loaded);
+  }
+  Backend backend = makeBackend(std::move(choice), [&host] { return host.nowUs(); });
+  std::unique_ptr<HidBackend> hid = std::move(backend.hid);
+  SimulatedMouse* sim = backend.sim;
+  if (sim && !o.simLog.empty()) {
+    simLog.open(o.simLog, std::ios::app);
+    if (!simLog) {
+      err << "quill4410ctl: cannot open the log \"" << o.simLog << "\" for appending\n";
+      return 1;
     }
-    sim = mouse.get();
-    hid = std::move(mouse);
-  } else {
-    hid = makeSystemHidBackend();
+    sim->setLogSink([&simLog](const LoggedReport& r) { simLog << formatLoggedReport(r) << "\n"; });
   }
 
   EditorConfig config;
-  config.presetSet = o.simulate ? *o.simulate : builtInPresetKind();
+  config.presetSet = backend.presetSet;
   // The tool speaks English, the third language, unless --lang chooses another.
   const LanguageTexts texts = LanguageTexts::fromResourceStore();
   config.text = [&texts, &o](std::string_view key) { return texts.LanguageText(o.language, key); };

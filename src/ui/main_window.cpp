@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/backends.hpp"
 #include "buttons/key_table.hpp"
 #include "device/simulated_mouse.hpp"
-#include "device/system_hid.hpp"
 #include "image/presets.hpp"
 #include "resources/font_substitutes.hpp"
 
@@ -112,20 +112,13 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
 
   host_.setVirtualTime(options.virtualTime);
   // The backend: the mouse on USB, or a simulated one.
+  BackendChoice choice;
+  choice.simulate = options.simulate;
+  Backend backend = makeBackend(std::move(choice), [this] { return host_.nowUs(); });
+  hid_ = std::move(backend.hid);
+  sim_ = backend.sim;
   EditorConfig config;
-  if (options.simulate) {
-    const StorageKind kind = *options.simulate;
-    auto mouse = std::make_unique<SimulatedMouse>(
-        SimulatedMouse::Options{.kind = kind},
-        loadPresetImage(1, kind, kind).value_or(std::vector<std::uint8_t>()),
-        [this] { return host_.nowUs(); });
-    sim_ = mouse.get();
-    hid_ = std::move(mouse);
-    config.presetSet = kind;
-  } else {
-    hid_ = makeSystemHidBackend();
-    config.presetSet = builtInPresetKind();
-  }
+  config.presetSet = backend.presetSet;
   config.text = [this](std::string_view key) {
     return texts_.LanguageText(editor_ ? editor_->pages.language() : 1, key);
   };
