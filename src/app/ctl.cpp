@@ -144,7 +144,7 @@ void printButtons(Editor& e, int only, std::ostream& out, bool json) {
     else
       out << (only != 0 || p == 1 ? "" : "\n") << "Profile " << p << ": " << profile << "\n";
     for (int k = 1; k <= 12; ++k) {
-      const std::string& code = e.keyCodeTexts[static_cast<std::size_t>(12 * (p - 1) + k - 1)];
+      const std::string code = e.buttons.codeText(12 * (p - 1) + k - 1);
       const std::string name = e.buttons.KeyCodeToName(code);
       if (json) {
         out << (k == 1 ? "\n" : ",\n") << "    {\"button\": " << k
@@ -200,7 +200,7 @@ void printInfo(Editor& e, std::ostream& out, bool json) {
   if (json) {
     out << "{\n  \"storage_kind\": " << jsonString(storageKindText(kind))
         << ",\n  \"vendor_id\": " << jsonString(vid) << ",\n  \"product_id\": " << jsonString(pid)
-        << ",\n  \"identity_bytes\": [" << e.vendorIdRead << ", " << e.productIdRead
+        << ",\n  \"identity_bytes\": [" << e.engineer.vendorIdRead << ", " << e.engineer.productIdRead
         << "],\n  \"patch_code_checksum\": " << jsonString(patch) << ",\n  \"sections\": {";
     for (std::size_t i = 0; i < kCheckedSectionCount; ++i)
       out << (i ? ", " : "") << jsonString(checkedSectionName(static_cast<CheckedSection>(i)))
@@ -210,7 +210,7 @@ void printInfo(Editor& e, std::ostream& out, bool json) {
   }
   out << "Storage kind:        " << storageKindText(kind) << "\n"
       << "USB identifiers:     " << vid << ":" << pid << "\n"
-      << "Identity bytes:      " << e.vendorIdRead << ", " << e.productIdRead << "\n"
+      << "Identity bytes:      " << e.engineer.vendorIdRead << ", " << e.engineer.productIdRead << "\n"
       << "Patch-code checksum: " << patch << "\n"
       << "Section checks:\n";
   for (std::size_t i = 0; i < kCheckedSectionCount; ++i)
@@ -387,7 +387,10 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     printButtons(editor, o.command.size() > 1 ? std::stoi(o.command[1]) : 0, out, o.json);
   } else if (command == "assign") {
     const int profile = std::stoi(o.command[1]), button = std::stoi(o.command[2]);
-    const AssignResult r = assignButton(editor, profile, button, *function);
+    std::string error;
+    const std::optional<FunctionCode> code = functionCode(editor.buttons, *function, error);
+    const AssignResult r = code ? editor.buttons.assign(profile, button, code->code, code->name)
+                                : AssignResult{false, {}, {}, error};
     ok = r.ok;
     if (ok)
       out << "Profile " << profile << ", button " << button << ": " << r.name << " (" << r.code

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
-#include "buttons/key_codes.hpp"
-#include "image/presets.hpp"
-#include "lighting/led_type.hpp"
-#include "resources/language.hpp"
 #include "base/file_io.hpp"
 #include "base/text.hpp"
+#include "buttons/key_codes.hpp"
+#include "image/presets.hpp"
+#include "resources/language.hpp"
 
 namespace quill {
 
@@ -27,8 +27,25 @@ std::string englishText(std::string_view key) {
 
 Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
     : hid_(hid), host_(host), link_(hid, host), config_(std::move(config)) {
+  edit_.mouseOpen = [this] { return handlesValid(); };
   pages.onChanged = [this] { viewChanged(ViewPart::Pages); };
-  buttons.onChanged = [this] { viewChanged(ViewPart::Buttons); };
+  pages.onHideAllMenu = [this] { buttons.HideAllMenu(); };
+  pages.onModeSelected = [this](int m) { modeSelected(m); };
+  pages.onEngineerShown = [this] { buttons.engineerShown(); };
+}
+
+EditContext Editor::context() {
+  return EditContext{image,
+                     live_,
+                     io_,
+                     host_,
+                     edit_,
+                     [this](std::string_view key) { return text(key); },
+                     [this](ViewPart part) { viewChanged(part); }};
+}
+
+void Editor::modeSelected(int m) {
+  buttons.modeSelected(m);
 }
 
 std::string Editor::text(std::string_view key) const {
@@ -56,30 +73,25 @@ EditorState Editor::state() const {
 }
 
 void Editor::syncDefaultsInputs() {
-  image.defaults.storageKind = storageKind_;
-  image.defaults.ledType = ledType;
-  image.defaults.package = package;
+  image.defaults.storageKind = edit_.storageKind;
+  image.defaults.ledType = lighting.ledType();
+  image.defaults.package = engineer.package;
 }
 
 // --- start-up
 // --------------------------------------------------------------------------------------
 
 void Editor::setStorageKind(std::optional<StorageKind> kind) {
-  storageKind_ = kind;
+  edit_.storageKind = kind;
   kindForListener_ = !kind ? -1 : *kind == StorageKind::I2C ? 0 : 1;
 }
 
 StatusEffects Editor::statusEffects() {
   StatusEffects e;
   e.testBox = [this](StatusButton b, bool checked) {
-    statusTest[static_cast<std::size_t>(b)] = checked;
-    viewChanged();
+    engineer.testBox(static_cast<int>(b), checked);
   };
-  e.cpiLevel = [this](std::uint8_t level) {
-    // Levels 0-7 select their indicator; anything else (a failed read) selects none.
-    currentCpiLevel = level <= 7 ? level : -1;
-    viewChanged();
-  };
+  e.cpiLevel = [this](std::uint8_t level) { tracking.levelReported(level); };
   e.profile = [this](std::uint8_t byte0) {
     const int profile = byte0 & 0x0F;
     if (profile > 2 || NoDevice) return;
@@ -93,11 +105,10 @@ StatusEffects Editor::statusEffects() {
 
 void Editor::FormCreate() {
   // Controller state as a fresh window has it.
-  cpiLevelCount = 8;
-  reportRate = 0;
+  tracking.clear();
   defaultStorageKind_.reset();
   setStorageKind(std::nullopt);
-  ledType.clear();
+  lighting.clear();
   UpdatingUI = false;
   NoDevice = false;
   link_.invalidateHandles();
@@ -114,9 +125,9 @@ void Editor::FormCreate() {
   const std::uint32_t vid = first[0] * 256u + first[1];
   const std::uint32_t pid = first[2] * 256u + first[3];
   image.defaults.identifiers = {first[0], first[1], first[2], first[3]};
-  if (first[0x1EF] == 0xE0) {
+  if (first[eeprom::kStorageKindByte] == kStorageKindCodeI2C) {
     defaultStorageKind_ = StorageKind::I2C;
-    defaultIdentity_ = {first[0x1E4], first[0x1E5]};
+    defaultIdentity_ = {first[eeprom::kIdFireRecord], first[eeprom::kIdFireRecord + 1]};
   } else {
     defaultStorageKind_ = StorageKind::Flash;
     image.LoadPresetImages(StorageKind::Flash, config_.presetSet);
@@ -217,8 +228,8 @@ void Editor::DeviceRemoved() {
   host_.pumpEvents();
   RefreshErrorAP();
   setStorageKind(std::nullopt);
-  ledType.clear();
-  reportRate = 0;
+  lighting.clear();
+  tracking.reportRate = 0;
   LockPages();
   viewChanged();
   host_.message(text("Str100") + "\r" + text("Str101"));
@@ -246,7 +257,7 @@ void Editor::InitNoDevice() {
 
 void Editor::RefreshAfterRead() {
   NoDevice = false;
-  const int active = image.UserSection[0] & 0x0F;
+  const int active = image.UserSection[user::kProfile] & 0x0F;
   if (active <= 2) mode = active + 1;
   // Press the tab of the active mode, so its page is built.
   pages.showPage(mode == 1 ? PageButton::Main : mode == 2 ? PageButton::Switch : PageButton::Fixed);
@@ -269,11 +280,9 @@ void Editor::ReadDevInfo() {
     RefreshErrorAP();
     return;
   }
-  std::array<std::uint8_t, 12> record{};
-  link_.ReadMemory(static_cast<std::uint16_t>(*kind == StorageKind::I2C ? 0x1E4 : 0x6000), record,
-                   false);
-  vendorIdRead = record[0];
-  productIdRead = record[1];
+  std::array<std::uint8_t, kIdFireRecordSize> record{};
+  io_.readIdFireRecord(*kind, record);
+  engineer.identityRead(record[0], record[1]);
   const bool accepted =
       (record[0] == defaultIdentity_[0] && record[1] == defaultIdentity_[1]) ||
       (record[0] == layoutOptions.Rev_Manu_ID && record[1] == layoutOptions.Rev_Pro_ID);
@@ -285,29 +294,18 @@ void Editor::ReadDevInfo() {
   if (host_.messageBoxOk(text("Str107"))) host_.startTimer(TimerId::DevTimer, kDevTimerMs);
 }
 
-bool Editor::readWholeImage(StorageKind kind) {
-  std::span<std::uint8_t> buf = image.DataBuf(kind);
-  bool complete = true;
-  for (std::size_t at = 0; at < buf.size(); at += kBlock) {
-    const bool accepted =
-        link_.ReadMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock), true);
-    complete = complete && accepted && link_.lastBlockFailures() == 0;
-  }
-  return complete;
-}
-
 bool Editor::Btn_Read() {
-  if (!storageKind_) return false;
+  if (!edit_.storageKind) return false;
   reading_ = true;
   UpdatingUI = true;
   host_.stopTimer(TimerId::DevTimer);
   LockPages();
   host_.showBusy();
-  const StorageKind kind = *storageKind_;
-  lastReadComplete_ = readWholeImage(kind);
+  const StorageKind kind = *edit_.storageKind;
+  lastReadComplete_ = io_.readWholeImage(kind);
   syncDefaultsInputs();
   image.UnpackImage(kind);
-  PatCodeCk = image.PatCodeCkText(kind);
+  firmware.refreshFromImage(kind);
   DataBufToUI();
   RefreshAfterRead();
   host_.hideBusy();
@@ -320,21 +318,14 @@ bool Editor::Btn_Read() {
 }
 
 void Editor::DataBufToUI() {
-  for (auto& t : keyCodeTexts) t.clear();
-  for (int p = 0; p < 3; ++p)
-    for (int k = 0; k < 12; ++k)
-      keyCodeTexts[p * 12 + k] = keyCodeText(std::span(image.profileSection(p)).subspan(4 * k, 4));
-  for (int k = 0; k < 9; ++k)
-    keyCodeTexts[36 + k] = keyCodeText(std::span(image.VendorSection).subspan(127 + 4 * k, 4));
   RefreshUI();
   buttons.refreshFromImage();
 }
 
 void Editor::RefreshUI() {
-  reportRate = kReportRates[(image.VendorSection[4] >> 4) & 0x03];
-  cpiLevelCount = image.VendorSection[43] + 1;
-  ledType = ledTypeFromModeByte(image.UserSection[1]);
-  package = (image.VendorSection[5] >> 7) & 1;
+  tracking.refreshFromImage();
+  lighting.refreshFromImage();
+  engineer.refreshFromImage();
   viewChanged();
 }
 
@@ -349,44 +340,17 @@ bool Editor::SaveProfilesAndFireKeys() {
 }
 
 bool Editor::saveProfiles(bool withFireKeys) {
-  if (!storageKind_) return false;
-  image.SetProfileChecksums();
-  const bool eeprom = *storageKind_ == StorageKind::I2C;
-  bool ok;
-  if (eeprom) {
-    auto block = image.profileBlock();
-    ok = link_.WriteMemory(0x0C0, block) && link_.lastBlockFailures() == 0;
-  } else {
-    auto page0 = image.flashProfilePage();
-    ok = link_.WriteMemory(0x1000, page0) && link_.lastBlockFailures() == 0;
-  }
-  if (withFireKeys)
-    ok = link_.WriteMemory(eeprom ? 0x1E4 : 0x6000, image.IdFireRecord) &&
-         link_.lastBlockFailures() == 0 && ok;
-  RefreshProfileParameter();
-  // A profile number that names none first, then the active one: the mouse takes up the
-  // stored codes of the active profile.
-  ok = link_.WriteSetting(0xA4, 0x0F, 0, 0, 1) && ok;
-  ok = link_.WriteSetting(0xA4, image.UserSection[0], 0, 0, 1) && ok;
-  return ok;
+  if (!edit_.storageKind) return false;
+  return io_.saveProfiles(*edit_.storageKind, withFireKeys);
 }
 
 void Editor::RefreshProfileParameter() {
-  std::array<std::uint8_t, kUserSectionSize> live{};
-  link_.ReadSettings(0x00A4, live);
-  image.UserSection = live;
+  live_.readUserSection();
 }
 
 bool Editor::writeWholeImage(StorageKind kind) {
-  std::span<const std::uint8_t> buf = image.DataBuf(kind);
-  bool complete = true;
-  for (std::size_t at = 0; at < buf.size(); at += kBlock) {
-    const bool accepted =
-        link_.WriteMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock));
-    complete = complete && accepted && link_.lastBlockFailures() == 0;
-  }
-  lastWriteComplete_ = complete;
-  return complete;
+  lastWriteComplete_ = io_.writeWholeImage(kind);
+  return lastWriteComplete_;
 }
 
 bool Editor::presetButtonClick(int n) {
@@ -401,13 +365,13 @@ bool Editor::presetButtonClick(int n) {
 }
 
 void Editor::DefaultParameterConfirm(int n) {
-  if (!storageKind_) return;
+  if (!edit_.storageKind) return;
   UpdatingUI = true;
   pages.showMainPage();
   host_.stopTimer(TimerId::DevTimer);
   LockPages();
   host_.showBusy();
-  const StorageKind kind = *storageKind_;
+  const StorageKind kind = *edit_.storageKind;
   // The mouse's patch code as last read: a preset that carries none must not erase it.
   const auto patchHeader = image.PatchHeader;
   const auto flashHeader = image.FlashHeader;
@@ -422,7 +386,7 @@ void Editor::DefaultParameterConfirm(int n) {
     image.PatchHeader = patchHeader;
     image.FlashHeader = flashHeader;
     image.PatchCode = patchCode;
-    image.PatchLocked = kind == StorageKind::Flash && flashHeader[0] == 0x80;
+    image.PatchLocked = kind == StorageKind::Flash && flashHeader[0] == kPatchLockedMark;
   }
   host_.showBusy();
   DataBufToUI();
@@ -437,21 +401,20 @@ void Editor::DefaultParameterConfirm(int n) {
 }
 
 bool Editor::Btn_DefaultClick() {
-  resultShown = false;
+  engineer.showResult(false);
   if (!handlesValid()) return false;
   TLDefaultParameter();
-  resultShown = true;
-  viewChanged();
+  engineer.showResult(true);
   return lastWriteComplete_;
 }
 
 void Editor::TLDefaultParameter() {
-  if (!storageKind_) return;
+  if (!edit_.storageKind) return;
   host_.stopTimer(TimerId::DevTimer);
   UpdatingUI = true;
   closePopups();
   host_.showBusy();
-  const StorageKind kind = *storageKind_;
+  const StorageKind kind = *edit_.storageKind;
   syncDefaultsInputs();
   image.RestoreDefaults(kind);
   DataBufToUI();
@@ -479,20 +442,27 @@ bool Editor::saveProfileClick() {
   }
   std::optional<std::string> chosen = host_.saveFile("SaveFile(*.bin)|*.bin");
   if (!chosen) return false;
-  return saveConfigurationFile(configurationFileName(*chosen));
+  const std::string path = configurationFileName(*chosen);
+  // The question is about the name that will really be written, ".bin" and all.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      !host_.askYesNo(std::filesystem::path(path).filename().string() +
+                      " already exists.\nDo you want to replace it?"))
+    return false;
+  return saveConfigurationFile(path);
 }
 
 bool Editor::saveConfigurationFile(const std::string& path) {
-  if (!handlesValid() || !storageKind_) {
+  if (!handlesValid() || !edit_.storageKind) {
     host_.message(text("Str022"));
     return false;
   }
-  if (!Btn_Read() || !storageKind_) {
+  if (!Btn_Read() || !edit_.storageKind) {
     // A file must hold what the mouse holds: a read with missing pieces is not saved.
     host_.message("The mouse could not be read completely. Nothing was saved.");
     return false;
   }
-  std::span<const std::uint8_t> buf = image.DataBuf(*storageKind_);
+  std::span<const std::uint8_t> buf = image.DataBuf(*edit_.storageKind);
   FileResult r = writeWholeFile(path, std::vector<std::uint8_t>(buf.begin(), buf.end()));
   if (!r) {
     host_.message(r.error);
@@ -515,19 +485,19 @@ bool Editor::loadProfileClick() {
 }
 
 bool Editor::loadConfigurationFile(const std::string& path) {
-  if (!handlesValid() || !storageKind_) {
+  if (!handlesValid() || !edit_.storageKind) {
     host_.message(text("Str022"));
     return false;
   }
-  const StorageKind kind = *storageKind_;
+  const StorageKind kind = *edit_.storageKind;
   std::vector<std::uint8_t> file;
   FileResult r = readWholeFile(path, file);
   if (!r) {
     host_.message(r.error);
     return false;
   }
-  const std::size_t kindAt = kind == StorageKind::I2C ? 0x1EF : 0x600B;
-  const std::uint8_t kindByte = kind == StorageKind::I2C ? 0xE0 : 0xF0;
+  const std::size_t kindAt = storageKindByteAddress(kind);
+  const std::uint8_t kindByte = storageKindCode(kind);
   if (file.size() <= kindAt || file[kindAt] != kindByte) {
     host_.message("Loading .bin is error!");
     return false;
@@ -539,8 +509,8 @@ bool Editor::loadConfigurationFile(const std::string& path) {
 }
 
 void Editor::MemoToDataBuf() {
-  if (!storageKind_) return;
-  const StorageKind kind = *storageKind_;
+  if (!edit_.storageKind) return;
+  const StorageKind kind = *edit_.storageKind;
   closePopups();
   host_.stopTimer(TimerId::DevTimer);
   LockPages();

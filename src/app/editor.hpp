@@ -8,20 +8,28 @@
 #include <string>
 #include <string_view>
 
-#include "base/host.hpp"
-#include "base/view_part.hpp"
+#include "app/link_port.hpp"
 #include "app/pages.hpp"
+#include "base/host.hpp"
+#include "base/text_lookup.hpp"
+#include "base/view_part.hpp"
 #include "buttons/button_map.hpp"
 #include "device/device_link.hpp"
 #include "device/status_listener.hpp"
+#include "engineer/engineer.hpp"
+#include "fire/fire_keys.hpp"
+#include "firmware/firmware.hpp"
 #include "image/config_image.hpp"
+#include "image/editing_state.hpp"
+#include "image/live_settings.hpp"
 #include "image/storage_kind.hpp"
+#include "lighting/lighting.hpp"
+#include "macros/macros.hpp"
+#include "pointer/pointer.hpp"
 #include "resources/layout_options.hpp"
+#include "tracking/tracking.hpp"
 
 namespace quill {
-
-/// Looks up a language text by key ("Str022"); a missing key reads as the empty text.
-using TextLookup = std::function<std::string(std::string_view key)>;
 
 /// What the editor is given at start-up besides its backends.
 struct EditorConfig {
@@ -38,13 +46,12 @@ struct EditorConfig {
 /// The window's states as the user sees them.
 enum class EditorState { Starting, NoDevice, Identifying, Reading, Ready, Resetting };
 
-/// Number of key function code texts: twelve buttons of three profiles, then nine combo keys.
-inline constexpr int kKeyCodeTextCount = 45;
-
-/// The editor's main controller: the state the main window keeps while it runs, the presence
-/// poll, reading and writing whole images, presets, defaults and configuration files. It draws
-/// nothing: the window (or the command-line tool, or a test) reads its view state and forwards
-/// the user's actions. Everything runs on the user-interface thread.
+/// The editor's main controller. It owns the image, the device link, the editing state, the
+/// language and one controller per subsystem, and sequences what spans them: the presence poll,
+/// reading and writing whole images, presets, defaults and configuration files, and the events
+/// several subsystems follow (a read, a mode change, a reset). It holds no subsystem's rules and
+/// draws nothing: the window (or the command-line tool, or a test) reads the controllers' view
+/// state and forwards the user's actions. Everything runs on the user-interface thread.
 class Editor {
  public:
   Editor(HidBackend& hid, Host& host, EditorConfig config);
@@ -99,11 +106,18 @@ class Editor {
   static std::string configurationFileName(std::string typed);
 
   // --- page locks -------------------------------------------------------------------------------
-  void LockPages() { pagesLocked_ = true; }
-  void UnlockPages() { pagesLocked_ = false; }
+  void LockPages() { edit_.pagesLocked = true; }
+  void UnlockPages() { edit_.pagesLocked = false; }
 
   // --- state ------------------------------------------------------------------------------------
+ private:
+  /// Declared first: the controllers below are given references to it.
+  EditingState edit_;
+
+ public:
   ConfigImage image;
+  /// The shared editing state the controllers read.
+  const EditingState& editing() const { return edit_; }
   /// A text of the current language by key; empty when missing.
   std::string languageText(std::string_view key) const { return text(key); }
   /// Replaces the language look-up (a language change).
@@ -113,28 +127,18 @@ class Editor {
   DeviceLink& link() { return link_; }
   std::optional<StorageKind> defaultStorageKind() const { return defaultStorageKind_; }
   /// The open mouse's kind; empty while no mouse is open.
-  std::optional<StorageKind> storageKind() const { return storageKind_; }
+  std::optional<StorageKind> storageKind() const { return edit_.storageKind; }
   bool mouseOpen() const;
   EditorState state() const;
-  bool UpdatingUI = false;
-  bool NoDevice = false;
-  bool pagesLocked() const { return pagesLocked_; }
+  bool& UpdatingUI = edit_.UpdatingUI;
+  bool& NoDevice = edit_.NoDevice;
+  /// The checked mode radio `rb_1` ... `rb_3`.
+  int& mode = edit_.mode;
+  bool pagesLocked() const { return edit_.pagesLocked; }
   int lastInterfaceCount() const { return lastInterfaceCount_; }
   std::array<std::pair<std::uint32_t, std::uint32_t>, 2> CandidateIds{};
   std::array<std::uint8_t, 2> defaultIdentityBytes() const { return defaultIdentity_; }
 
-  // --- view state -------------------------------------------------------------------------------
-  /// Key function code texts, eight upper-case hex digits: entries 0-35 buttons 1-12 of
-  /// profiles 1-3, entries 36-44 combo keys 1-9.
-  std::array<std::string, kKeyCodeTextCount> keyCodeTexts;
-  int mode = 1;                             ///< the checked mode radio `rb_1` ... `rb_3`
-  std::string PatCodeCk;                    ///< `edt_PatCodeCk`
-  int vendorIdRead = 0, productIdRead = 0;  ///< `edt_VendorID_Rd`, `edt_ProductID_Rd`
-  int reportRate = 0;                       ///< reports per second; 0 while unknown
-  int cpiLevelCount = 8;
-  std::string ledType;       ///< "RGB", "Sync", "NT", "MCULED" or empty
-  int package = 0;           ///< `cb_Package`
-  bool resultShown = false;  ///< `Img_Result`
   /// Whether the last whole-image write reached the mouse completely.
   bool lastWriteComplete() const { return lastWriteComplete_; }
   /// Whether the last read of the mouse arrived completely.
@@ -142,11 +146,6 @@ class Editor {
   /// True from the reset command until the mouse is found again or given up.
   bool resetting() const { return resetting_; }
 
-  /// The CPI / profile test boxes of the engineer page (`cb_CPITest`, `cb_CPIITest`,
-  /// `cb_CPIDTest`, `cb_ProfileTest`), checked while the mouse's button is held.
-  std::array<bool, 4> statusTest{};
-  /// The active CPI level (0-7) as the mouse last reported it; -1 while unknown.
-  int currentCpiLevel = -1;
   /// Starts the status listener (the window does; the command-line tool has no use for it).
   void startStatusListener() { listener_.start(); }
   StatusListener& statusListener() { return listener_; }
@@ -165,28 +164,38 @@ class Editor {
   bool readWholeImage(StorageKind kind);
   bool handlesValid() const;
   void viewChanged(ViewPart part = ViewPart::Frame);
-  void closePopups() {
-    if (pages.onHideAllMenu) pages.onHideAllMenu();
-  }
+  void closePopups() { buttons.HideAllMenu(); }
+  /// A mode button chose a mode: the subsystems that follow the shown profile.
+  void modeSelected(int mode);
+  EditContext context();
 
   HidBackend& hid_;
   Host& host_;
   DeviceLink link_;
   EditorConfig config_;
+  LinkPort port_{link_};
+  LiveSettings live_{port_, image};
+  ImageIo io_{port_, image, live_};
 
  public:
   /// Pages, navigation, hover pictures and hidden mode.
-  Pages pages{*this, host_};
+  Pages pages{edit_, host_, [this](std::string_view key) { return text(key); }};
+  // One controller per subsystem.
+  Tracking tracking{context()};
+  FireKeys fire{context()};
+  Lighting lighting{context()};
+  Pointer pointer{context()};
+  Macros macros{context()};
+  Engineer engineer{context()};
+  Firmware firmware{context()};
   /// Button map, key picker, profile switching and combination switches.
-  ButtonMap buttons{*this, host_};
+  ButtonMap buttons{context(), ButtonMapSources{tracking, fire, macros, lighting, pages}};
 
  private:
   std::optional<StorageKind> defaultStorageKind_;
-  std::optional<StorageKind> storageKind_;
   std::array<std::uint8_t, 2> defaultIdentity_{};
   int lastInterfaceCount_ = 0;
   bool pollGuard_ = false;
-  bool pagesLocked_ = false;
   bool started_ = false;
   bool reading_ = false;
   bool resetting_ = false;

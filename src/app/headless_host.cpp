@@ -81,6 +81,11 @@ bool HeadlessHost::messageBoxOk(std::string_view text) {
   return messageBoxAnswer_;
 }
 
+bool HeadlessHost::askYesNo(std::string_view text) {
+  questions_.emplace_back(text);
+  return yesNoAnswer_;
+}
+
 std::optional<std::string> HeadlessHost::openFile(std::string_view) {
   if (openAnswers_.empty()) return std::nullopt;
   auto a = openAnswers_.front();

@@ -30,6 +30,7 @@ class HeadlessHost : public Host {
   void hideBusy() override;
   void message(std::string_view text) override;
   bool messageBoxOk(std::string_view text) override;
+  bool askYesNo(std::string_view text) override;
   std::optional<std::string> openFile(std::string_view filter) override;
   std::optional<std::string> saveFile(std::string_view filter) override;
   std::optional<std::string> passwordBox(std::string_view caption,
@@ -49,6 +50,9 @@ class HeadlessHost : public Host {
   void queueOpenFile(std::optional<std::string> answer) { openAnswers_.push_back(answer); }
   void queueSaveFile(std::optional<std::string> answer) { saveAnswers_.push_back(answer); }
   void setMessageBoxAnswer(bool ok) { messageBoxAnswer_ = ok; }
+  /// What the next questions are answered (Yes by default); every question is recorded.
+  void setYesNoAnswer(bool yes) { yesNoAnswer_ = yes; }
+  const std::vector<std::string>& questions() const { return questions_; }
   void queuePassword(std::optional<std::string> answer) { passwordAnswers_.push_back(answer); }
   int passwordBoxesShown() const { return passwordBoxes_; }
   const std::vector<std::string>& openedUrls() const { return urls_; }
@@ -70,6 +74,8 @@ class HeadlessHost : public Host {
   std::deque<std::optional<std::string>> openAnswers_;
   std::deque<std::optional<std::string>> saveAnswers_;
   bool messageBoxAnswer_ = true;
+  bool yesNoAnswer_ = true;
+  std::vector<std::string> questions_;
   std::deque<std::optional<std::string>> passwordAnswers_;
   int passwordBoxes_ = 0;
   std::vector<std::string> urls_;

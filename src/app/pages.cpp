@@ -1,7 +1,5 @@
 #include "app/pages.hpp"
 
-#include "app/editor.hpp"
-
 namespace quill {
 
 namespace {
@@ -67,7 +65,8 @@ std::string pictureControlOf(std::string_view captionControl) {
   return "Img_" + std::string(captionControl);
 }
 
-Pages::Pages(Editor& editor, Host& host) : editor_(editor), host_(host) {}
+Pages::Pages(EditingState& state, Host& host, TextLookup text)
+    : state_(state), host_(host), text_(std::move(text)) {}
 
 void Pages::changed() {
   if (onChanged) onChanged();
@@ -100,7 +99,7 @@ void Pages::setAllCopies(std::string_view button, std::string_view picture) {
 }
 
 void Pages::ButtonTypeB_1IconInit() {
-  editor_.NoDevice = false;
+  state_.NoDevice = false;
   for (const char* b : kNavigationButtons) setAllCopies(b, "SetS_01");
 }
 
@@ -133,12 +132,12 @@ void Pages::initialTabs() {
 
 bool Pages::pageButtonClick(PageButton button) {
   const PageInfo& info = kPageButtons[static_cast<int>(button)];
-  if (!editor_.mouseOpen()) {
-    host_.message(editor_.languageText("Str022"));
+  if (!state_.mouseOpen()) {
+    host_.message(text_("Str022"));
     return false;
   }
   const bool modeButton = info.radio <= 3;
-  if (editor_.NoDevice || (modeButton && editor_.UpdatingUI)) return false;
+  if (state_.NoDevice || (modeButton && state_.UpdatingUI)) return false;
   showPage(button);
   return true;
 }
@@ -187,7 +186,7 @@ void Pages::showFireMacroPage() {
 }
 
 void Pages::RefreshAPPage() {
-  if (editor_.NoDevice) {
+  if (state_.NoDevice) {
     page_ = 1;
   } else if (pageRadio_ <= 3) {
     page_ = 1;

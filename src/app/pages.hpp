@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "base/host.hpp"
+#include "base/text_lookup.hpp"
+#include "buttons/button_pages.hpp"
+#include "image/editing_state.hpp"
 
 namespace quill {
-
-class Editor;
 
 /// The page buttons, one per page; the first three also pick the mode (profile) they show.
 enum class PageButton { Main, Switch, Fixed, Adv, Breath, Macro, Update, Engineer };
@@ -20,9 +21,9 @@ enum class PageButton { Main, Switch, Fixed, Adv, Breath, Macro, Update, Enginee
 /// Pages, navigation, hover pictures, languages and hidden mode: the view state of the skinned
 /// pages and the rules of their buttons. The window draws the pictures, visibility and page it
 /// holds; tests drive it without a window.
-class Pages {
+class Pages : public CaptionHover, public ButtonPages {
  public:
-  explicit Pages(Editor& editor, Host& host);
+  Pages(EditingState& state, Host& host, TextLookup text);
 
   // --- what the window shows ------------------------------------------------------------------
   /// The page shown: 1-6 the skinned pages, 7 the engineer page.
@@ -35,8 +36,9 @@ class Pages {
   std::string picture(std::string_view control) const;
   /// The panel picture of a page 1-6 ("L1_Back2"), or "Update" for page 5.
   std::string panelPicture(int page) const;
-  int windowWidth() const { return windowWidth_; }
-  int windowHeight() const { return windowHeight_; }
+  int windowWidth() const override { return windowWidth_; }
+  int windowHeight() const override { return windowHeight_; }
+  CaptionHover& captionHover() override { return *this; }
   /// Page size of the skinned pages (from the background picture); 1030 x 662 by default.
   void setPageSize(int w, int h);
 
@@ -48,12 +50,6 @@ class Pages {
       false;                          ///< `Btn_Default`, `Btn_ImportBaseMacro`, ... `Btn_PatchCode`
   bool ledModeEnabled = false;        ///< `lbl_LEDMode`, `cb_LEDMode`
   bool fireRecordingVisible = false;  ///< `Btn_FireStart` ... `Img_FireDelay`
-
-  // --- hover ------------------------------------------------------------------------------------
-  std::string hoverControl;     ///< the button under the pointer
-  std::string hoverCaption;     ///< its caption, kept for restoring
-  std::string scrolledCaption;  ///< its caption as the scroll turns it
-  int scrollTicks = 0;
 
   // --- actions ----------------------------------------------------------------------------------
   /// A page button; any of its five copies. False when it changed nothing.
@@ -96,7 +92,7 @@ class Pages {
   /// Back to page 1 without pressing a mode button (before a whole-image write).
   void showMainPage();
   /// Shows the fire-macro page (reached from the button map).
-  void showFireMacroPage();
+  void showFireMacroPage() override;
 
   // --- hooks the subsystems fill
   // ------------------------------------------------------------------
@@ -116,8 +112,9 @@ class Pages {
   void changed();
   bool passwordAccepted(bool longCodeAllowed);
 
-  Editor& editor_;
+  EditingState& state_;
   Host& host_;
+  TextLookup text_;
   int page_ = 1;
   int pageRadio_ = 1;
   int language_ = 1;

@@ -32,7 +32,11 @@ struct Host {
   virtual void message(std::string_view text) = 0;
   /// A standard message box with an OK button; true when it was dismissed with OK.
   virtual bool messageBoxOk(std::string_view text) = 0;
+  /// A question with Yes and No; true for Yes.
+  virtual bool askYesNo(std::string_view text) = 0;
   virtual std::optional<std::string> openFile(std::string_view filter) = 0;
+  /// The save dialog. It does not ask about replacing a file: the caller asks, about the name
+  /// it will really write.
   virtual std::optional<std::string> saveFile(std::string_view filter) = 0;
 
   /// The password box: a masked entry with OK and Cancel; nothing when cancelled.

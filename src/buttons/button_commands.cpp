@@ -4,7 +4,8 @@
 
 #include <cctype>
 
-#include "app/editor.hpp"
+#include "buttons/assembly_key.hpp"
+#include "buttons/button_map.hpp"
 #include "buttons/key_codes.hpp"
 #include "buttons/key_table.hpp"
 
@@ -83,57 +84,44 @@ std::optional<ButtonFunction> parseButtonFunction(
   return f;
 }
 
-AssignResult assignButton(Editor& editor, int profile, int button, const ButtonFunction& f) {
-  AssignResult r;
-  if (profile < 1 || profile > 3 || button < 1 || button > 12) {
-    r.message = "no such profile or button";
-    return r;
-  }
-  ButtonMap& map = editor.buttons;
-  map.showProfile(profile);
-  map.ShowPnlMain_OnClick(button, Rect{});
-  const bool staysLeft = (f.kind == ButtonFunction::Kind::Item && f.item == item::Left) ||
-                         (f.kind == ButtonFunction::Kind::Code && f.code == "01010000");
-  if (!staysLeft && map.lastLeftKeyBlocks(button)) {
-    map.HideAllMenu();
-    r.message = "button " + std::to_string(button) + " is the last \"" +
-                editor.languageText("Str210") +
-                "\" of Office Mode and keeps its function; give another button the left key "
-                "first";
-    return r;
-  }
-  bool stored = false;
+std::optional<FunctionCode> functionCode(ButtonMap& map, const ButtonFunction& f,
+                                         std::string& error) {
+  FunctionCode out;
   switch (f.kind) {
-    case ButtonFunction::Kind::Item:
-      stored = map.KeyStatusOnClick(f.item);
-      break;
-    case ButtonFunction::Kind::Code:
-      stored = map.assignCode(f.code);
-      break;
+    case ButtonFunction::Kind::Item: {
+      const PickerItem* item = findPickerItem(f.item);
+      const std::optional<KeyCode> code =
+          item ? parseKeyCode(map.ItemToKeyCode(f.item)) : std::nullopt;
+      if (!code) break;
+      out.code = *code;
+      out.name = map.languageText(item->nameKey);
+      return out;
+    }
+    case ButtonFunction::Kind::Code: {
+      const std::optional<KeyCode> code = parseKeyCode(f.code);
+      if (!code) break;
+      out.code = *code;
+      return out;
+    }
     case ButtonFunction::Kind::Combination: {
-      map.Key_AssemblyClick();
-      AssemblyKeyDialog& d = map.assembly;
-      if (!d.open()) break;
+      // The assembly-key dialog's rules, on a dialog of our own: the page's dialog stays closed.
+      AssemblyKeyDialog d;
+      d.FormCreate();
       if (f.ctrl) d.CB_CtrlClick(true);
       if (f.shift) d.CB_ShiftClick(true);
       if (f.alt) d.CB_AltClick(true);
       if (f.win) d.CB_WinClick(true);
       for (int vk : f.keys) d.Edt_AssemblyKeyDown(vk, {});
       d.IB_ConfirmClick();
-      stored = d.confirmed;
-      break;
+      const std::optional<KeyCode> code = d.confirmed ? parseKeyCode(d.codeText) : std::nullopt;
+      if (!code) break;
+      out.code = *code;
+      out.name = d.displayText;
+      return out;
     }
   }
-  const std::size_t entry =
-      12 * static_cast<std::size_t>(profile - 1) + static_cast<std::size_t>(button - 1);
-  r.name = map.Key[static_cast<std::size_t>(button - 1)];
-  r.code = editor.keyCodeTexts[entry];
-  r.ok = stored && map.lastWriteOk();
-  if (!stored)
-    r.message = "the button kept its function";
-  else if (!map.lastWriteOk())
-    r.message = "the mouse did not take the new function";
-  return r;
+  error = "that function has no code";
+  return std::nullopt;
 }
 
 }  // namespace quill

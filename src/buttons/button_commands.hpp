@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "buttons/key_codes.hpp"
+
 namespace quill {
 
-class Editor;
+class ButtonMap;
 
 /// A button function as typed on the command line.
 struct ButtonFunction {
@@ -28,19 +30,13 @@ std::optional<ButtonFunction> parseButtonFunction(
     std::string_view typed, const std::function<std::string(std::string_view)>& english,
     const std::function<std::string(std::string_view)>& text, std::string& error);
 
-/// What an assignment did.
-struct AssignResult {
-  bool ok = false;
-  std::string name;     ///< the label the button shows
-  std::string code;     ///< the code it holds
-  std::string message;  ///< why it failed
+/// The code and label a typed function stands for, with the rules the picker and the
+/// assembly-key dialog use. On failure `error` says why.
+struct FunctionCode {
+  KeyCode code{};
+  std::string name;
 };
-
-/// Gives button `button` (1..12) of profile `profile` (1..3) the function the way a click in the
-/// user page's picker does: the page shows that profile (nothing is written for that), the
-/// label opens the picker, and the item, the assembly-key dialog or the code is applied, with
-/// the profile store that follows. The last Left Key of Office Mode is refused before anything
-/// is written.
-AssignResult assignButton(Editor& editor, int profile, int button, const ButtonFunction& function);
+std::optional<FunctionCode> functionCode(ButtonMap& map, const ButtonFunction& function,
+                                         std::string& error);
 
 }  // namespace quill

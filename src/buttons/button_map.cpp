@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "app/editor.hpp"
-
 namespace quill {
 
 namespace {
 
 constexpr int kLabelRunMs = 200;
-constexpr std::uint8_t kUserProfileAddress = 0xA4;
-constexpr std::uint8_t kVendorComboSlots = 127;
+/// The Game Mode offset the mode buttons write (the engineer page's selector writes its own).
+constexpr std::uint8_t kModeButtonGameOffset = 24;
 
 /// The function a button of profile 1 or 2 falls back to when its macro is gone: a picker item,
 /// or a code with its own label (button 8).
@@ -28,9 +26,13 @@ constexpr DefaultFunction kDefaults[12] = {
     {item::LedSwitch, nullptr, nullptr}, {item::LedSwitch, nullptr, nullptr},
 };
 
-std::string hex4Text(std::uint16_t v) {
-  return hex2(static_cast<std::uint8_t>(v >> 8)) + hex2(static_cast<std::uint8_t>(v & 0xFF));
+/// The code of a button that runs the device macro at `address`.
+KeyCode macroCode(std::uint16_t address) {
+  return {0x10, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
+          0x00};
 }
+
+constexpr KeyCode kLeftKeyCode{0x01, 0x01, 0x00, 0x00};
 
 }  // namespace
 
@@ -40,24 +42,18 @@ class ButtonMap::Naming : public KeyNamingContext {
   explicit Naming(ButtonMap& map) : map_(map) {}
   std::string text(std::string_view key) const override { return map_.text(key); }
   FireKeySetting fireKey(int n) const override { return map_.fireKey(n); }
-  void setFireContinuous(int n, bool on) override {
-    if (map_.sources.setFireContinuous)
-      map_.sources.setFireContinuous(n, on);
-    else if (n >= 1 && n <= 3)
-      map_.fireContinuous_[static_cast<std::size_t>(n - 1)] = on;
-  }
+  void setFireContinuous(int n, bool on) override { map_.src_.fire.setFireContinuous(n, on); }
   void setProfileColourChoice(int p, int choice) override {
     if (p >= 1 && p <= 3) map_.profileSwitch.colourChoice[static_cast<std::size_t>(p - 1)] = choice;
   }
   const std::array<std::string, 10>* customGunCodes() const override {
     // Asked for only when a fire-macro code is named.
-    if (!gunCodesRead_ && map_.sources.customGunCodes) gunCodes_ = map_.sources.customGunCodes();
+    if (!gunCodesRead_) gunCodes_ = map_.src_.macros.customGunCodes();
     gunCodesRead_ = true;
     return gunCodes_ ? &*gunCodes_ : nullptr;
   }
   std::string macroNameAt(std::uint16_t address) const override {
-    if (!map_.sources.deviceMacros) return {};
-    for (const MacroListEntry& m : map_.sources.deviceMacros())
+    for (const MacroListEntry& m : map_.src_.macros.deviceMacros())
       if (m.address == address) return m.name;
     return {};
   }
@@ -68,12 +64,10 @@ class ButtonMap::Naming : public KeyNamingContext {
   mutable std::optional<std::array<std::string, 10>> gunCodes_;
 };
 
-ButtonMap::ButtonMap(Editor& editor, Host& host) : editor_(editor), host_(host) {
+ButtonMap::ButtonMap(EditContext ctx, ButtonMapSources sources)
+    : ctx_(std::move(ctx)), src_(sources) {
   keyPicture.fill("KeyS_01");
   keyEnabled.fill(true);
-  editor_.pages.onHideAllMenu = [this] { HideAllMenu(); };
-  editor_.pages.onModeSelected = [this](int mode) { modeSelected(mode); };
-  editor_.pages.onEngineerShown = [this] { engineerShown(); };
   assembly.onConfirmed = [this] { applyAssemblyKey(); };
   assembly.onClosed = [this] {
     Disable_All_1 = false;
@@ -83,55 +77,47 @@ ButtonMap::ButtonMap(Editor& editor, Host& host) : editor_(editor), host_(host) 
 }
 
 std::string ButtonMap::text(std::string_view key) const {
-  return editor_.languageText(key);
+  return ctx_.text ? ctx_.text(key) : std::string();
 }
 
 void ButtonMap::changed() {
-  if (onChanged) onChanged();
+  ctx_.changed(ViewPart::Buttons);
 }
 
 bool ButtonMap::writesAllowed() const {
-  return !editor_.UpdatingUI;
+  return !ctx_.state.UpdatingUI;
 }
 
 void ButtonMap::saveProfiles() {
-  lastWriteOk_ = editor_.SaveProfiles();
+  lastWriteOk_ = ctx_.state.storageKind && ctx_.io.saveProfiles(*ctx_.state.storageKind, false);
 }
 
 void ButtonMap::setLayoutOptions(const LayoutOptions& options) {
   options_ = options;
-  applyPickerLayout(editor_.mode);
+  applyPickerLayout(ctx_.state.mode);
 }
 
 void ButtonMap::setLayoutValues(const LayoutStoredValues& values) {
   layoutValues_ = values;
   picker.listItemHeight = values.MacroNameHeight;
-  applyPickerLayout(editor_.mode);
+  applyPickerLayout(ctx_.state.mode);
   changed();
 }
 
 // --- codes ---------------------------------------------------------------------------------------
 
 FireKeySetting ButtonMap::fireKey(int n) const {
-  if (sources.fireKey) return sources.fireKey(n);
-  FireKeySetting f;
-  if (n < 1 || n > 3) return f;
-  const auto& rec = editor_.image.IdFireRecord;
-  const std::size_t at = 2 + 3 * static_cast<std::size_t>(n - 1);
-  f.count = rec[at] + 1;
-  f.interval = rec[at + 1] * 256 + rec[at + 2];
-  f.continuous = fireContinuous_[static_cast<std::size_t>(n - 1)];
-  return f;
+  return src_.fire.fireKey(n);
 }
 
 ItemCodeInputs ButtonMap::itemCodeInputs() const {
   ItemCodeInputs in;
   in.comboEnable = comboEnable;
-  in.aimPosition = sources.aimPosition ? sources.aimPosition() : 1;
-  in.storageKind = editor_.storageKind();
+  in.aimPosition = src_.tracking.aimPosition();
+  in.storageKind = ctx_.state.storageKind;
   for (int n = 1; n <= 3; ++n) in.fireKeys[static_cast<std::size_t>(n - 1)] = fireKey(n);
   in.profiles = profileSwitch;
-  in.profiles.syncLed = editor_.ledType == "Sync";
+  in.profiles.syncLed = src_.lighting.ledType() == "Sync";
   in.fromComboSlot = comboSlot_;
   return in;
 }
@@ -152,8 +138,15 @@ bool ButtonMap::isKeyOfKind(std::string_view name, KeyKind kind) const {
 
 std::string ButtonMap::imageCode(int p, int k) const {
   if (p < 1 || p > 3 || k < 1 || k > 12) return {};
-  return keyCodeText(std::span(editor_.image.profileSection(p - 1))
-                         .subspan(4 * static_cast<std::size_t>(k - 1), 4));
+  return keyCodeText(
+      std::span(ctx_.image.profileSection(p - 1)).subspan(4 * static_cast<std::size_t>(k - 1), 4));
+}
+
+std::string ButtonMap::codeText(int entry) const {
+  if (entry < 0 || entry >= kKeyCodeTextCount) return {};
+  if (entry < 36) return imageCode(entry / 12 + 1, entry % 12 + 1);
+  const std::size_t at = vendor::kComboKeys + 4 * static_cast<std::size_t>(entry - 36);
+  return keyCodeText(std::span(ctx_.image.VendorSection).subspan(at, 4));
 }
 
 std::array<std::string, 36> ButtonMap::profileNames() {
@@ -167,39 +160,37 @@ std::array<std::string, 36> ButtonMap::profileNames() {
 }
 
 void ButtonMap::setImageCode(int p, int k, const KeyCode& code) {
-  auto& section = editor_.image.profileSection(p - 1);
+  auto& section = ctx_.image.profileSection(p - 1);
   std::copy(code.begin(), code.end(), section.begin() + 4 * (k - 1));
 }
 
-void ButtonMap::storeButtonCode(int p, int k, const std::string& code) {
-  const std::optional<KeyCode> bytes = parseKeyCode(code);
-  if (!bytes || p < 1 || p > 3 || k < 1 || k > 12) return;
-  editor_.keyCodeTexts[static_cast<std::size_t>(12 * (p - 1) + k - 1)] = keyCodeText(*bytes);
-  setImageCode(p, k, *bytes);
+void ButtonMap::storeButtonCode(int p, int k, const KeyCode& code) {
+  if (p < 1 || p > 3 || k < 1 || k > 12) return;
+  setImageCode(p, k, code);
 }
 
 // --- showing the image ---------------------------------------------------------------------------
 
 void ButtonMap::refreshFromImage() {
-  const std::uint8_t user0 = editor_.image.UserSection[0];
+  const std::uint8_t user0 = ctx_.image.UserSection[user::kProfile];
   if ((user0 & 0x0F) <= 2) cb_Profile = user0 & 0x0F;
   const int nibble = user0 >> 4;
   cb_ProfileColor = nibble <= 9 ? nibble : nibble == 15 ? 10 : cb_ProfileColor;
-  cb_BtnEFT = editor_.image.UserSection[3] & 0x01;
+  cb_BtnEFT = ctx_.image.UserSection[user::kButtonEffect] & 0x01;
   // Combo slots first: the profile buttons' switch codes then set the colour selectors.
   for (std::size_t i = 0; i < btn_ComboKey.size(); ++i)
-    btn_ComboKey[i] = KeyCodeToName(editor_.keyCodeTexts[36 + i]);
+    btn_ComboKey[i] = KeyCodeToName(codeText(36 + static_cast<int>(i)));
   for (int p = 1; p <= 3; ++p) TLRefreshProfileKeys(p);
   RefreshFireFun();
   TLRefreshFireFun();
-  RefreshProfileKeys(editor_.mode);
+  RefreshProfileKeys(ctx_.state.mode);
   changed();
 }
 
 void ButtonMap::RefreshProfileKeys(int p) {
   if (p < 1 || p > 3) return;
   for (std::size_t k = 0; k < 12; ++k)
-    Key[k] = KeyCodeToName(editor_.keyCodeTexts[12 * static_cast<std::size_t>(p - 1) + k]);
+    Key[k] = KeyCodeToName(imageCode(p, static_cast<int>(k) + 1));
   changed();
 }
 
@@ -207,7 +198,7 @@ void ButtonMap::TLRefreshProfileKeys(int p) {
   if (p < 1 || p > 3) return;
   auto& row = btn_Key[static_cast<std::size_t>(p - 1)];
   for (std::size_t k = 0; k < 12; ++k)
-    row[k] = KeyCodeToName(editor_.keyCodeTexts[12 * static_cast<std::size_t>(p - 1) + k]);
+    row[k] = KeyCodeToName(imageCode(p, static_cast<int>(k) + 1));
   changed();
 }
 
@@ -242,7 +233,8 @@ void ButtonMap::engineerShown() {
 
 std::string ButtonMap::keyCaption(int n) const {
   if (n < 1 || n > 12) return {};
-  if (editor_.pages.hoverControl == "Key" + std::to_string(n)) return editor_.pages.scrolledCaption;
+  const CaptionHover& hover = src_.pages.captionHover();
+  if (hover.hoverControl == "Key" + std::to_string(n)) return hover.scrolledCaption;
   return Key[static_cast<std::size_t>(n - 1)];
 }
 
@@ -250,20 +242,20 @@ void ButtonMap::ButtonTypeCMouseEnter(int n) {
   if (n < 1 || n > 12) return;
   const std::size_t i = static_cast<std::size_t>(n - 1);
   keyPicture[i] = "KeyS_02";
-  Pages& pages = editor_.pages;
+  CaptionHover& pages = src_.pages.captionHover();
   pages.hoverControl = "Key" + std::to_string(n);
   pages.hoverCaption = Key[i];
   pages.scrolledCaption = Key[i];
   pages.scrollTicks = 0;
-  if (keyEnabled[i] && pages.scrollCaptions) host_.startTimer(TimerId::LabelRun, kLabelRunMs);
+  if (keyEnabled[i] && options_.TR_Enable) ctx_.host.startTimer(TimerId::LabelRun, kLabelRunMs);
   changed();
 }
 
 void ButtonMap::ButtonTypeCMouseLeave(int n) {
   if (n < 1 || n > 12) return;
-  host_.stopTimer(TimerId::LabelRun);
+  ctx_.host.stopTimer(TimerId::LabelRun);
   keyPicture[static_cast<std::size_t>(n - 1)] = "KeyS_01";
-  Pages& pages = editor_.pages;
+  CaptionHover& pages = src_.pages.captionHover();
   if (pages.hoverControl == "Key" + std::to_string(n)) {
     pages.scrolledCaption = pages.hoverCaption;
     pages.hoverControl.clear();
@@ -280,23 +272,21 @@ std::string ButtonMap::rowCaption(const PickerRow& row) const {
 void ButtonMap::fillPickerLists() {
   auto& macros = picker.panel(PickerPanel::MacroList).items;
   macros.clear();
-  if (sources.deviceMacros)
-    for (const MacroListEntry& m : sources.deviceMacros()) macros.push_back(m.name);
+  for (const MacroListEntry& m : src_.macros.deviceMacros()) macros.push_back(m.name);
   auto& scripts = picker.panel(PickerPanel::ScriptList).items;
   scripts.clear();
-  if (sources.fireScripts)
-    for (const ScriptEntry& s : sources.fireScripts()) scripts.push_back(s.name);
-  picker.windowWidth = editor_.pages.windowWidth();
-  picker.windowHeight = editor_.pages.windowHeight();
+  for (const ScriptEntry& s : src_.macros.fireScripts()) scripts.push_back(s.name);
+  picker.windowWidth = src_.pages.windowWidth();
+  picker.windowHeight = src_.pages.windowHeight();
 }
 
 void ButtonMap::ShowPnlMain_OnClick(int n, Rect label) {
   if (n < 1 || n > 12) return;
   comboSlot_ = false;
-  host_.stopTimer(TimerId::LabelRun);
+  ctx_.host.stopTimer(TimerId::LabelRun);
   button_ = n;
   keyPicture[static_cast<std::size_t>(n - 1)] = "KeyS_01";
-  Pages& pages = editor_.pages;
+  CaptionHover& pages = src_.pages.captionHover();
   if (pages.hoverControl == "Key" + std::to_string(n)) {
     pages.scrolledCaption = pages.hoverCaption;
     pages.hoverControl.clear();
@@ -337,44 +327,40 @@ void ButtonMap::HideAllMenu() {
 }
 
 bool ButtonMap::lastLeftKeyBlocks(int n) const {
-  if (source_ != PickerSource::UserPage || editor_.mode != 1 || n < 1 || n > 12) return false;
+  if (source_ != PickerSource::UserPage || ctx_.state.mode != 1 || n < 1 || n > 12) return false;
   const std::string left = text("Str210");
   if (Key[static_cast<std::size_t>(n - 1)] != left) return false;
   return std::count(Key.begin(), Key.end(), left) == 1;
 }
 
-void ButtonMap::assignComboSlot(int n, const std::string& name, const std::string& code) {
-  const std::optional<KeyCode> bytes = parseKeyCode(code);
-  if (!bytes || n < 1 || n > 9) return;
+void ButtonMap::assignComboSlot(int n, const std::string& name, const KeyCode& code) {
+  if (n < 1 || n > 9) return;
   btn_ComboKey[static_cast<std::size_t>(n - 1)] = name;
-  const std::size_t at = kVendorComboSlots + 4 * static_cast<std::size_t>(n - 1);
-  std::copy(bytes->begin(), bytes->end(), editor_.image.VendorSection.begin() + at);
-  // The working copy stays consistent for a later whole-section write; the live write below
-  // changes the slot alone.
-  editor_.image.SetVendorChecksum();
+  const std::size_t at = vendor::kComboKeys + 4 * static_cast<std::size_t>(n - 1);
   if (writesAllowed()) {
-    const KeyCode& b = *bytes;
-    lastWriteOk_ =
-        editor_.link().WriteSetting4(static_cast<std::uint8_t>(at), b[0], b[1], b[2], b[3]);
+    lastWriteOk_ = ctx_.live.writeVendorCode(at, code);
+  } else {
+    // The working copy stays consistent for a later whole-section write.
+    std::copy(code.begin(), code.end(), ctx_.image.VendorSection.begin() + static_cast<long>(at));
+    ctx_.image.SetVendorChecksum();
   }
 }
 
-void ButtonMap::assignToPickerButton(const std::string& name, const std::string& code,
-                                     bool* stored) {
-  *stored = false;
-  if (!parseKeyCode(code)) return;
+bool ButtonMap::assignToPickerButton(const std::string& name, const KeyCode& code) {
+  bool stored = false;
   if (source_ == PickerSource::EngineerPage) {
     if (comboSlot_) {
+      // A combo slot is written live on its own; the profiles are not stored for it.
       assignComboSlot(button_, name, code);
-    } else {
-      const int p = button_ / 100, k = button_ % 100;
-      btn_Key[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)] = name;
-      storeButtonCode(p, k, code);
+      return true;
     }
-    *stored = true;
+    const int p = button_ / 100, k = button_ % 100;
+    btn_Key[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)] = name;
+    storeButtonCode(p, k, code);
+    stored = true;
   } else {
     const int n = button_;
-    const int p = editor_.mode;
+    const int p = ctx_.state.mode;
     const std::size_t i = static_cast<std::size_t>(n - 1);
     Key[i] = name;
     btn_Key[static_cast<std::size_t>(p - 1)][i] = name;
@@ -383,25 +369,27 @@ void ButtonMap::assignToPickerButton(const std::string& name, const std::string&
       const std::string left = text("Str210");
       if (std::find(Key.begin(), Key.end(), left) != Key.end()) {
         storeButtonCode(1, n, code);
-        *stored = true;
+        stored = true;
       } else {
         Key[i] = left;
         btn_Key[0][i] = left;
       }
     } else {
       storeButtonCode(p, n, code);
-      *stored = true;
+      stored = true;
     }
   }
-  if (writesAllowed()) saveProfiles();
+  // A refused assignment changed nothing, so nothing is written.
+  if (stored && writesAllowed()) saveProfiles();
+  return stored;
 }
 
 bool ButtonMap::KeyStatusOnClick(int number) {
   HideAllMenu();
   const PickerItem* it = findPickerItem(number);
   if (!it) return false;
-  bool stored = false;
-  assignToPickerButton(text(it->nameKey), ItemToKeyCode(number), &stored);
+  const std::optional<KeyCode> code = parseKeyCode(ItemToKeyCode(number));
+  const bool stored = code && assignToPickerButton(text(it->nameKey), *code);
   changed();
   return stored;
 }
@@ -410,11 +398,51 @@ bool ButtonMap::assignCode(std::string_view code, std::string_view name) {
   HideAllMenu();
   const std::optional<KeyCode> bytes = parseKeyCode(code);
   if (!bytes) return false;
-  const std::string text = keyCodeText(*bytes);
-  bool stored = false;
-  assignToPickerButton(name.empty() ? KeyCodeToName(text) : std::string(name), text, &stored);
+  const bool stored = assignToPickerButton(
+      name.empty() ? KeyCodeToName(keyCodeText(*bytes)) : std::string(name), *bytes);
   changed();
   return stored;
+}
+
+bool ButtonMap::isLastLeftKey(int p, int k) const {
+  if (p != 1 || k < 1 || k > 12) return false;
+  const auto& section = ctx_.image.profileSection(0);
+  auto isLeft = [&](int b) {
+    return std::equal(kLeftKeyCode.begin(), kLeftKeyCode.end(), section.begin() + 4 * (b - 1));
+  };
+  if (!isLeft(k)) return false;
+  for (int b = 1; b <= 12; ++b)
+    if (b != k && isLeft(b)) return false;
+  return true;
+}
+
+AssignResult ButtonMap::assign(int profile, int button, const KeyCode& code,
+                               std::string_view name) {
+  AssignResult r;
+  if (profile < 1 || profile > 3 || button < 1 || button > 12) {
+    r.message = "no such profile or button";
+    return r;
+  }
+  HideAllMenu();
+  if (code != kLeftKeyCode && isLastLeftKey(profile, button)) {
+    r.message = "button " + std::to_string(button) + " is the last \"" + text("Str210") +
+                "\" of Office Mode and keeps its function; give another button the left key "
+                "first";
+    return r;
+  }
+  const std::string label = name.empty() ? KeyCodeToName(keyCodeText(code)) : std::string(name);
+  storeButtonCode(profile, button, code);
+  const std::size_t i = static_cast<std::size_t>(button - 1);
+  btn_Key[static_cast<std::size_t>(profile - 1)][i] = label;
+  if (profile == ctx_.state.mode) Key[i] = label;
+  lastWriteOk_ = true;
+  if (writesAllowed()) saveProfiles();
+  changed();
+  r.name = label;
+  r.code = keyCodeText(code);
+  r.ok = lastWriteOk_;
+  if (!r.ok) r.message = "the mouse did not take the new function";
+  return r;
 }
 
 void ButtonMap::rowClick(std::string_view name) {
@@ -437,40 +465,36 @@ void ButtonMap::rowClick(std::string_view name) {
 
 bool ButtonMap::LB_NameClick(int index) {
   HideAllMenu();
-  if (!sources.deviceMacros) return false;
-  const std::vector<MacroListEntry> macros = sources.deviceMacros();
+  const std::vector<MacroListEntry> macros = src_.macros.deviceMacros();
   if (index < 0 || index >= static_cast<int>(macros.size())) return false;
   if (lastLeftKeyBlocks(button_)) return false;
   const MacroListEntry& m = macros[static_cast<std::size_t>(index)];
-  bool stored = false;
-  assignToPickerButton(m.name, "10" + hex4Text(m.address) + "00", &stored);
+  const bool stored = assignToPickerButton(m.name, macroCode(m.address));
   changed();
   return stored;
 }
 
 bool ButtonMap::LB_ScriptClick(int index) {
   HideAllMenu();
-  if (!sources.fireScripts) return false;
-  const std::vector<ScriptEntry> scripts = sources.fireScripts();
+  const std::vector<ScriptEntry> scripts = src_.macros.fireScripts();
   if (index < 0 || index >= static_cast<int>(scripts.size())) return false;
   const ScriptEntry& s = scripts[static_cast<std::size_t>(index)];
-  bool stored = false;
-  assignToPickerButton(s.name, s.code, &stored);
+  const std::optional<KeyCode> code = parseKeyCode(s.code);
+  const bool stored = code && assignToPickerButton(s.name, *code);
   changed();
   return stored;
 }
 
 void ButtonMap::Key_FireMacroClick() {
   HideAllMenu();
-  editor_.pages.showFireMacroPage();
-  if (sources.onFireMacroPage) sources.onFireMacroPage();
+  src_.pages.showFireMacroPage();
 }
 
 // --- assembly key --------------------------------------------------------------------------------
 
 void ButtonMap::Key_AssemblyClick() {
   HideAllMenu();
-  if (source_ == PickerSource::UserPage && editor_.mode == 1) {
+  if (source_ == PickerSource::UserPage && ctx_.state.mode == 1) {
     if (lastLeftKeyBlocks(button_)) return;
     Disable_All_1 = true;
   }
@@ -483,62 +507,53 @@ void ButtonMap::Key_AssemblyClick() {
 
 void ButtonMap::applyAssemblyKey() {
   if (!assembly.confirmed) return;
-  bool stored = false;
-  assignToPickerButton(assembly.displayText, assembly.codeText, &stored);
+  if (const std::optional<KeyCode> code = parseKeyCode(assembly.codeText))
+    assignToPickerButton(assembly.displayText, *code);
   changed();
 }
 
 // --- profile switching ---------------------------------------------------------------------------
 
 void ButtonMap::modeSelected(int mode) {
-  switchProfile(mode, !editor_.UpdatingUI && !editor_.NoDevice && editor_.mouseOpen());
+  const EditingState& st = ctx_.state;
+  switchProfile(mode, !st.UpdatingUI && !st.NoDevice && st.mouseOpen());
+}
+
+ProfileSelection ButtonMap::profileSelection(int choice, std::uint8_t gameOffset) const {
+  ProfileSelection s;
+  s.gameMode = choice == 1;
+  s.buttonEffect = options_.BE_Enable ? static_cast<std::uint8_t>(cb_BtnEFT) : 0;
+  if (s.gameMode && options_.GD_Enable)
+    s.buttonEffect = static_cast<std::uint8_t>(s.buttonEffect + 4);
+  s.gameOffset = gameOffset;
+  s.profileByte = static_cast<std::uint8_t>(choice + profileColourCode(cb_ProfileColor));
+  return s;
 }
 
 void ButtonMap::switchProfile(int mode, bool write) {
   if (mode < 1 || mode > 3) return;
-  editor_.mode = mode;
+  ctx_.state.mode = mode;
   cb_Profile = mode - 1;
   applyPickerLayout(mode);
   if (write) {
-    DeviceLink& link = editor_.link();
-    const bool game = mode == 2;
-    std::uint8_t effect = options_.BE_Enable ? static_cast<std::uint8_t>(cb_BtnEFT) : 0;
-    if (game && options_.GD_Enable) effect = static_cast<std::uint8_t>(effect + 4);
-    std::uint8_t user0 = static_cast<std::uint8_t>(profileColourCode(cb_ProfileColor) + mode - 1);
-    if (game && options_.GD_Enable) user0 = 0xF1;
-    bool ok = link.WriteSetting(0xA7, effect, 0, 0, 1);
-    ok = link.WriteSetting(0xA8, game ? 15 : 0, 0, 0, 1) && ok;
-    ok = link.WriteSetting(0xA9, 0, 0, 0, 1) && ok;
-    ok = link.WriteSetting(0xAA, game ? 24 : 0, 0, 0, 1) && ok;
-    ok = link.WriteSetting(kUserProfileAddress, user0, 0, 0, 1) && ok;
-    lastWriteOk_ = ok;
+    ProfileSelection sel = profileSelection(mode - 1, kModeButtonGameOffset);
+    // With the gun display, Game Mode runs in the gun colour.
+    if (sel.gameMode && options_.GD_Enable) sel.profileByte = 0xF1;
+    lastWriteOk_ = ctx_.live.selectProfile(sel, true);
   }
   RefreshProfileKeys(mode);
   if (write) {
     static constexpr std::uint8_t kWorkingUser0[3] = {0x00, 0xF1, 0x02};
-    editor_.image.UserSection[0] = kWorkingUser0[mode - 1];
+    ctx_.image.UserSection[user::kProfile] = kWorkingUser0[mode - 1];
+    ctx_.image.SetUserChecksum();
   }
-  if (sources.onProfileShown) sources.onProfileShown();
   changed();
 }
 
 void ButtonMap::writeProfileSelection(int choice, bool profileChanged) {
   if (!writesAllowed()) return;
-  DeviceLink& link = editor_.link();
-  bool ok = true;
-  if (profileChanged) {
-    const bool game = choice == 1;
-    std::uint8_t effect = options_.BE_Enable ? static_cast<std::uint8_t>(cb_BtnEFT) : 0;
-    if (game && options_.GD_Enable) effect = static_cast<std::uint8_t>(effect + 4);
-    ok = link.WriteSetting(0xA7, effect, 0, 0, 1);
-    ok = link.WriteSetting(0xA8, game ? 15 : 0, 0, 0, 1) && ok;
-    ok = link.WriteSetting(0xA9, 0, 0, 0, 1) && ok;
-    ok = link.WriteSetting(0xAA, game ? static_cast<std::uint8_t>(profileSwitch.offset) : 0, 0, 0,
-                           1) &&
-         ok;
-  }
-  const auto user0 = static_cast<std::uint8_t>(choice + profileColourCode(cb_ProfileColor));
-  lastWriteOk_ = link.WriteSetting(kUserProfileAddress, user0, 0, 0, 1) && ok;
+  lastWriteOk_ = ctx_.live.selectProfile(
+      profileSelection(choice, static_cast<std::uint8_t>(profileSwitch.offset)), profileChanged);
 }
 
 void ButtonMap::cb_ProfileChange(int choice) {
@@ -563,7 +578,7 @@ void ButtonMap::cb_BtnEFTChange(int choice) {
   HideAllMenu();
   cb_BtnEFT = choice;
   if (writesAllowed())
-    lastWriteOk_ = editor_.link().WriteSetting(0xA7, static_cast<std::uint8_t>(choice), 0, 0, 1);
+    lastWriteOk_ = ctx_.live.writeUserByte(user::kButtonEffect, static_cast<std::uint8_t>(choice));
   changed();
 }
 
@@ -597,7 +612,7 @@ void ButtonMap::cb_ProfileNColorChange(int p, int choice) {
 }
 
 void ButtonMap::profileSwitchOptionChanged() {
-  if (editor_.UpdatingUI) return;
+  if (ctx_.state.UpdatingUI) return;
   HideAllMenu();
   rewriteProfileSwitchKeys(0);
   saveProfiles();
@@ -628,14 +643,13 @@ void ButtonMap::edt_OffSetChange(int value) {
 
 void ButtonMap::InitKeysParameters() {
   for (auto& row : macroMarks_) row.fill(false);
-  if (!sources.deviceMacros) return;
-  const std::vector<MacroListEntry> macros = sources.deviceMacros();
+  const std::vector<MacroListEntry> macros = src_.macros.deviceMacros();
   for (std::size_t k = 0; k < 12; ++k) {
     for (const MacroListEntry& m : macros) {
       if (Key[k] != m.name) continue;
       // The label shows one profile; the first profile whose code names the macro is marked.
       for (std::size_t p = 0; p < 3; ++p) {
-        if (KeyCodeToName(editor_.keyCodeTexts[12 * p + k]) == m.name) {
+        if (KeyCodeToName(imageCode(static_cast<int>(p) + 1, static_cast<int>(k) + 1)) == m.name) {
           macroMarks_[p][k] = true;
           break;
         }
@@ -645,8 +659,7 @@ void ButtonMap::InitKeysParameters() {
 }
 
 void ButtonMap::RefreshKeysParameters() {
-  const std::vector<MacroListEntry> macros =
-      sources.deviceMacros ? sources.deviceMacros() : std::vector<MacroListEntry>{};
+  const std::vector<MacroListEntry> macros = src_.macros.deviceMacros();
   for (int p = 1; p <= 3; ++p) {
     for (int k = 1; k <= 12; ++k) {
       bool& mark = macroMarks_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)];
@@ -655,21 +668,21 @@ void ButtonMap::RefreshKeysParameters() {
       const std::size_t i = static_cast<std::size_t>(k - 1);
       const auto found = std::find_if(macros.begin(), macros.end(),
                                       [&](const MacroListEntry& m) { return m.name == Key[i]; });
-      std::string code;
+      std::optional<KeyCode> code;
       if (found != macros.end()) {
-        code = "10" + hex4Text(found->address) + "00";
+        code = macroCode(found->address);
       } else {
         const DefaultFunction& d = kDefaults[i];
         if (d.code) {
-          code = d.code;
+          code = parseKeyCode(d.code);
           Key[i] = d.label;
         } else {
-          code = ItemToKeyCode(d.item);
+          code = parseKeyCode(ItemToKeyCode(d.item));
           Key[i] = text(findPickerItem(d.item)->nameKey);
         }
         btn_Key[static_cast<std::size_t>(p - 1)][i] = Key[i];
       }
-      storeButtonCode(p, k, code);
+      if (code) storeButtonCode(p, k, *code);
     }
   }
   if (writesAllowed()) saveProfiles();

@@ -9,53 +9,40 @@
 #include <vector>
 
 #include "buttons/assembly_key.hpp"
+#include "buttons/button_pages.hpp"
 #include "buttons/input_dialogs.hpp"
 #include "buttons/key_codes.hpp"
 #include "buttons/key_picker.hpp"
+#include "fire/fire_source.hpp"
+#include "image/edit_context.hpp"
+#include "lighting/lighting_source.hpp"
+#include "macros/macro_source.hpp"
 #include "resources/language.hpp"
 #include "resources/layout_language.hpp"
 #include "resources/layout_options.hpp"
+#include "tracking/tracking_source.hpp"
 
 namespace quill {
 
-class Editor;
-struct Host;
-
-/// A device macro as the macro picker (`LB_Name`) lists it.
-struct MacroListEntry {
-  std::string name;
-  std::uint16_t address = 0;  ///< device address of the first byte of its byte code
-};
-
-/// A fire macro of the engineer page's script list (`LB_Script`).
-struct ScriptEntry {
-  std::string name;
-  std::string code;  ///< eight hex digits
-};
-
-/// What the button map reads from parts of the editor that it does not own. A source left
-/// empty gives what a fresh window starts with.
+/// The read interfaces of the subsystems the button map names codes from.
 struct ButtonMapSources {
-  /// The macro picker's entries in list order; none when empty.
-  std::function<std::vector<MacroListEntry>()> deviceMacros;
-  /// The ten custom gun codes when "Fire Macro.bin" was present at start-up; nothing when the
-  /// custom list is not in use (the default).
-  std::function<std::optional<std::array<std::string, 10>>()> customGunCodes;
-  /// The engineer page's fire-macro list; none when empty.
-  std::function<std::vector<ScriptEntry>()> fireScripts;
-  /// The AIM CPI value position 1..12 shown on the tracking page; 1 when empty.
-  std::function<int()> aimPosition;
-  /// Fire key n (1..3). When empty: count and interval from the image's `IdFireRecord`, the
-  /// continuous choice as naming last set it.
-  std::function<FireKeySetting(int n)> fireKey;
-  /// Sets fire key n's continuous box (`cb_Fire1Continue` ...); the fire-key part ignores it
-  /// while the user is changing that box. When empty the button map keeps the choice itself.
-  std::function<void(int n, bool on)> setFireContinuous;
-  /// A profile became the shown one (the tracking page refreshes its AIM display).
-  std::function<void()> onProfileShown;
-  /// The picker's Fire Macro row opened the fire-macro page (the fire part selects preset 1).
-  std::function<void()> onFireMacroPage;
+  const TrackingSource& tracking;
+  FireKeySource& fire;
+  const MacroSource& macros;
+  const LightingSource& lighting;
+  ButtonPages& pages;
 };
+
+/// What an assignment did.
+struct AssignResult {
+  bool ok = false;
+  std::string name;     ///< the label the button shows
+  std::string code;     ///< the code it holds, eight hex digits
+  std::string message;  ///< why it failed
+};
+
+/// Entries of the key code table: twelve buttons of three profiles, then the nine combo slots.
+inline constexpr int kKeyCodeTextCount = 45;
 
 /// Where the picker was opened from.
 enum class PickerSource { UserPage, EngineerPage };
@@ -73,13 +60,9 @@ struct EngineerButtonPlace {
 /// the Editor; every change is written to the mouse at once unless `UpdatingUI` is set.
 class ButtonMap {
  public:
-  ButtonMap(Editor& editor, Host& host);
+  ButtonMap(EditContext ctx, ButtonMapSources sources);
   ButtonMap(const ButtonMap&) = delete;
   ButtonMap& operator=(const ButtonMap&) = delete;
-
-  ButtonMapSources sources;
-  /// Called after every change of the view state that the window should draw.
-  std::function<void()> onChanged;
 
   // --- configuration ----------------------------------------------------------------------------
   /// The `[org]` options (BE_Enable and GD_Enable shape the picker and the profile writes).
@@ -89,6 +72,9 @@ class ButtonMap {
   /// the gun-key switch flag, the picker widths and the list item height.
   void setLayoutValues(const LayoutStoredValues& values);
   void setPickerWidths(int main, int special, int other) { picker.setWidths(main, special, other); }
+
+  /// A text of the current language by key; empty when missing.
+  std::string languageText(std::string_view key) const { return text(key); }
 
   // --- codes ------------------------------------------------------------------------------------
   std::string ItemToKeyCode(int item);
@@ -103,9 +89,17 @@ class ButtonMap {
   bool isKeyOfKind(std::string_view name, KeyKind kind) const;
   /// The code text of button k (1..12) of profile p (1..3) as the image holds it.
   std::string imageCode(int p, int k) const;
-  /// Puts a code into the key code table and the image for button k of profile p; nothing for
-  /// a text that is no code. Writes nothing to the mouse.
-  void storeButtonCode(int p, int k, const std::string& code);
+  /// The key code table as the image holds it: entry 0..44 (buttons of profiles 1-3, then the
+  /// combo slots), eight hex digits; empty for another entry.
+  std::string codeText(int entry) const;
+  /// Puts a code into the image for button k of profile p. Writes nothing to the mouse.
+  void storeButtonCode(int p, int k, const KeyCode& code);
+
+  /// Gives button `button` (1..12) of profile `profile` (1..3) a code and stores the profiles in
+  /// the mouse, as a picker click would, without the picker. The label shows `name`, or the
+  /// code's own name. The last Left Key of Office Mode keeps its function: refused, nothing
+  /// written.
+  AssignResult assign(int profile, int button, const KeyCode& code, std::string_view name = {});
 
   // --- showing the image ------------------------------------------------------------------------
   /// After the key code table was rebuilt from the image: the profile settings, the engineer
@@ -183,13 +177,15 @@ class ButtonMap {
   bool assignCode(std::string_view code, std::string_view name = {});
   /// Whether user-page button n (1..12) is the only one showing "Left Key" in Office Mode.
   bool lastLeftKeyBlocks(int n) const;
+  /// Whether button k (1..12) of profile p holds the only Left Key of Office Mode.
+  bool isLastLeftKey(int p, int k) const;
   /// `Key_FireMacroClick`: the fire-macro page opens for the picker's button.
   void Key_FireMacroClick();
 
   // --- profile switching ------------------------------------------------------------------------
   /// A mode button chose profile `mode` (1..3): the shown profile, the live user-section writes
-  /// (unless `UpdatingUI` or `NoDevice` is set or no mouse is open), labels, the working user
-  /// byte 0 and the AIM display. The pages call it through `onModeSelected`.
+  /// (unless `UpdatingUI` or `NoDevice` is set or no mouse is open), labels and the working user
+  /// byte 0.
   void modeSelected(int mode);
   /// `cb_ProfileChange` for the profile selector (choice 0..2).
   void cb_ProfileChange(int choice);
@@ -248,6 +244,9 @@ class ButtonMap {
   void RefreshFireFun();
   void TLRefreshFireFun();
 
+  /// Tells the window that the button map's view state changed.
+  void changed();
+
   /// Whether every write of the last action that wrote reached the mouse.
   bool lastWriteOk() const { return lastWriteOk_; }
 
@@ -256,13 +255,13 @@ class ButtonMap {
   friend class Naming;
 
   std::string text(std::string_view key) const;
-  void changed();
   bool writesAllowed() const;
   void saveProfiles();
   void writeVendorAndProfiles();
   void setImageCode(int p, int k, const KeyCode& code);
-  void assignToPickerButton(const std::string& name, const std::string& code, bool* stored);
-  void assignComboSlot(int n, const std::string& name, const std::string& code);
+  /// Gives the picker's button a code; false when refused (nothing is then written).
+  bool assignToPickerButton(const std::string& name, const KeyCode& code);
+  void assignComboSlot(int n, const std::string& name, const KeyCode& code);
   void applyAssemblyKey();
   void fillPickerLists();
   void applyPickerLayout(int shownProfile);
@@ -275,17 +274,17 @@ class ButtonMap {
   std::uint8_t gunFireValue() const;
   void setComboEnable(ComboKind kind, std::uint8_t value);
   void setSlot(int slot, const KeyCode& code);
+  ProfileSelection profileSelection(int choice, std::uint8_t gameOffset) const;
   KeyCode gameModeAction() const;
   bool shownProfileHasKind(KeyKind kind);
 
-  Editor& editor_;
-  Host& host_;
+  EditContext ctx_;
+  ButtonMapSources src_;
   LayoutOptions options_;
   LayoutStoredValues layoutValues_;
   PickerSource source_ = PickerSource::UserPage;
   int button_ = 1;
   bool comboSlot_ = false;
-  std::array<bool, 3> fireContinuous_{};
   std::array<std::array<bool, 12>, 3> macroMarks_{};
   bool switch8Changing_ = false;
   bool lastWriteOk_ = true;

@@ -2,14 +2,12 @@
 // of their codes (the combo-enable byte) and the actions of combo slots 2 and 4.
 #include <algorithm>
 
-#include "app/editor.hpp"
 #include "buttons/button_map.hpp"
 
 namespace quill {
 
 namespace {
 
-constexpr std::size_t kVendorComboSlots = 127;
 constexpr KeyCode kLedModeAction{0x0E, 0x00, 0x00, 0x00};
 constexpr KeyCode kNoAction{0x00, 0x00, 0x00, 0x00};
 
@@ -64,8 +62,8 @@ KeyCode ButtonMap::gameModeAction() const {
 }
 
 void ButtonMap::setSlot(int slot, const KeyCode& code) {
-  const std::size_t at = kVendorComboSlots + 4 * static_cast<std::size_t>(slot - 1);
-  std::copy(code.begin(), code.end(), editor_.image.VendorSection.begin() + at);
+  const std::size_t at = vendor::kComboKeys + 4 * static_cast<std::size_t>(slot - 1);
+  std::copy(code.begin(), code.end(), ctx_.image.VendorSection.begin() + static_cast<long>(at));
   // Naming a profile-switch action would move a profile's colour selector; the slot's caption
   // must not change the colours the user chose.
   const std::array<int, 3> colours = profileSwitch.colourChoice;
@@ -89,7 +87,7 @@ void ButtonMap::setKindLastByte(const std::array<std::string, 36>& names, ComboK
   const KeyKind k = kindOf(kind);
   for (int p = 1; p <= 3; ++p) {
     if (onlyProfile != 0 && p != onlyProfile) continue;
-    auto& section = editor_.image.profileSection(p - 1);
+    auto& section = ctx_.image.profileSection(p - 1);
     for (std::size_t b = 0; b < 12; ++b) {
       if (!isKeyOfKind(names[12 * static_cast<std::size_t>(p - 1) + b], k)) continue;
       if (kind != ComboKind::FireMacro) {
@@ -102,10 +100,9 @@ void ButtonMap::setKindLastByte(const std::array<std::string, 36>& names, ComboK
 }
 
 void ButtonMap::writeVendorAndProfiles() {
-  editor_.image.SetVendorChecksum();
-  bool ok = editor_.link().WriteSettingBlock(0, editor_.image.VendorSection);
-  host_.hideBusy();
-  ok = editor_.SaveProfiles() && ok;
+  bool ok = ctx_.live.writeVendorSection();
+  ctx_.host.hideBusy();
+  ok = ctx_.state.storageKind && ctx_.io.saveProfiles(*ctx_.state.storageKind, false) && ok;
   lastWriteOk_ = ok;
 }
 
@@ -195,7 +192,7 @@ void ButtonMap::TLRefreshComboEn(ComboKind kind, int choice) {
 
 bool ButtonMap::shownProfileHasKind(KeyKind kind) {
   const std::array<std::string, 36> names = profileNames();
-  const std::size_t first = 12 * static_cast<std::size_t>(std::clamp(editor_.mode, 1, 3) - 1);
+  const std::size_t first = 12 * static_cast<std::size_t>(std::clamp(ctx_.state.mode, 1, 3) - 1);
   for (std::size_t k = 0; k < 12; ++k)
     if (isKeyOfKind(names[first + k], kind)) return true;
   return false;
@@ -204,7 +201,7 @@ bool ButtonMap::shownProfileHasKind(KeyKind kind) {
 void ButtonMap::IB_ComboKeyClick(int n) {
   if (n < 1 || n > 8) return;
   HideAllMenu();
-  if (n == 8 && editor_.mode != 2) return;
+  if (n == 8 && ctx_.state.mode != 2) return;
   if (!shownProfileHasKind(kSwitchNeeds[n - 1])) return;
   if (n == 1) {
     cb_ChangeLEDModeFunChange(cb_ChangeLEDModeFun == 1 ? 0 : 1);
@@ -233,7 +230,7 @@ std::string ButtonMap::comboSwitchCaption(int n) const {
 }
 
 bool ButtonMap::comboSwitchVisible(int n) const {
-  if (n == 8) return editor_.mode == 2 && options_.GD_Enable && layoutValues_.ComboKey8_Enable;
+  if (n == 8) return ctx_.state.mode == 2 && options_.GD_Enable && layoutValues_.ComboKey8_Enable;
   return n >= 1 && n <= 7;
 }
 
@@ -241,7 +238,7 @@ void ButtonMap::RefreshFireFun() {
   for (int k = 0; k < kComboKindCount; ++k) setComboEnable(static_cast<ComboKind>(k), 0x00);
   const std::array<std::string, 36> names = profileNames();
   for (int p = 1; p <= 3; ++p) {
-    const auto& section = editor_.image.profileSection(p - 1);
+    const auto& section = ctx_.image.profileSection(p - 1);
     for (std::size_t b = 0; b < 12; ++b) {
       const std::string& name = names[12 * static_cast<std::size_t>(p - 1) + b];
       const std::uint8_t last = section[4 * b + 3];
@@ -265,7 +262,7 @@ void ButtonMap::TLRefreshFireFun() {
   const bool slot2Led = btn_ComboKey[1] == text("Str261") && !btn_ComboKey[1].empty();
   const std::array<std::string, 36> names = profileNames();
   for (int p = 1; p <= 3; ++p) {
-    const auto& section = editor_.image.profileSection(p - 1);
+    const auto& section = ctx_.image.profileSection(p - 1);
     for (std::size_t b = 0; b < 12; ++b) {
       const std::string& name = names[12 * static_cast<std::size_t>(p - 1) + b];
       const std::uint8_t last = section[4 * b + 3];

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/hex_text.hpp"
+#include "fire/fire_source.hpp"
 #include "image/storage_kind.hpp"
 
 namespace quill {
@@ -58,14 +59,6 @@ const PickerItem* findPickerItem(int number);
 /// Name of a HID keyboard usage as key combinations and device macros show it; empty when the
 /// usage has no name.
 std::string_view keyboardUsageName(std::uint8_t usage);
-
-/// One fire-key setting: shots per press (1..15), interval in ms, and continuous fire.
-struct FireKeySetting {
-  int count = 2;
-  int interval = 16;
-  bool continuous = false;
-  friend bool operator==(const FireKeySetting&, const FireKeySetting&) = default;
-};
 
 /// Button kinds whose last code byte is a combo-enable byte, in the order of their selectors
 /// `cb_MidCom`, `cb_BackCom`, `cb_ForwardCom`, `cb_CPICom`, `cb_CPIICom`, `cb_CPIDCom`,

@@ -174,6 +174,9 @@ inline constexpr std::size_t kProfile = 0;  ///< bits 3-0 active profile, bits 7
 inline constexpr std::size_t kLedMode = 1;
 inline constexpr std::size_t kCurrentCpi = 2;
 inline constexpr std::size_t kButtonEffect = 3;
+/// Three bytes the mode buttons write: Game Mode flags, a reserved byte, the Game Mode offset.
+inline constexpr std::size_t kModeBytes = 4;
+inline constexpr std::size_t kModeOffset = 6;
 inline constexpr std::size_t kXOffsets = 7;   ///< 10 signed bytes
 inline constexpr std::size_t kYOffsets = 17;  ///< 10 signed bytes
 inline constexpr std::size_t kChecksum = 27;

@@ -685,7 +685,7 @@ class AssemblyEdit : public QLineEdit {
                        (mods & Qt::AltModifier) != 0};
     const int vk = virtualKeyFromQtKey(event->key(), static_cast<std::uint32_t>(mods));
     if (vk != 0) editor_.buttons.assembly.Edt_AssemblyKeyDown(vk, held);
-    if (editor_.buttons.onChanged) editor_.buttons.onChanged();
+    editor_.buttons.changed();
     event->accept();
   }
 

@@ -136,6 +136,16 @@ bool QtHost::messageBoxOk(std::string_view text) {
   return box.exec() == QMessageBox::Ok;
 }
 
+bool QtHost::askYesNo(std::string_view text) {
+  if (messageSink_) {
+    messageSink_(std::string(text));
+    return true;
+  }
+  QMessageBox box(QMessageBox::Question, QString(), qs(text), QMessageBox::Yes | QMessageBox::No,
+                  mainWindow_);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtHost::openFile(std::string_view filter) {
   const QString f =
       QFileDialog::getOpenFileName(mainWindow_, QString(), QString(), qtFileFilter(filter));
@@ -144,9 +154,10 @@ std::optional<std::string> QtHost::openFile(std::string_view filter) {
 }
 
 std::optional<std::string> QtHost::saveFile(std::string_view filter) {
-  // The dialog itself asks before replacing an existing file.
+  // The editor asks before replacing a file, about the name it really writes (".bin" added).
   const QString f =
-      QFileDialog::getSaveFileName(mainWindow_, QString(), QString(), qtFileFilter(filter));
+      QFileDialog::getSaveFileName(mainWindow_, QString(), QString(), qtFileFilter(filter), nullptr,
+                                   QFileDialog::DontConfirmOverwrite);
   if (f.isEmpty()) return std::nullopt;
   return f.toStdString();
 }

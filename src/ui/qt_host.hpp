@@ -46,6 +46,7 @@ class QtHost : public QObject, public Host {
   void hideBusy() override;
   void message(std::string_view text) override;
   bool messageBoxOk(std::string_view text) override;
+  bool askYesNo(std::string_view text) override;
   std::optional<std::string> openFile(std::string_view filter) override;
   std::optional<std::string> saveFile(std::string_view filter) override;
   std::optional<std::string> passwordBox(std::string_view caption,

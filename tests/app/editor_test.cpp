@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
+#include "base/file_io.hpp"
 #include "image/checksum.hpp"
 #include "support/editor_fixture.hpp"
 #include "support/scripted_bus.hpp"
-#include "base/file_io.hpp"
 
 namespace quill {
 namespace {
@@ -54,7 +54,7 @@ TEST(StartUp, ShowsPreset1LockedAndSearchesNothing) {
   char first[9];
   std::snprintf(first, sizeof first, "%02X%02X%02X%02X", preset[0xC0], preset[0xC1], preset[0xC2],
                 preset[0xC3]);
-  EXPECT_EQ(rig.editor.keyCodeTexts[0], first);
+  EXPECT_EQ(rig.editor.buttons.codeText(0), first);
 }
 
 TEST(PresencePoll, PlugInWaitsThenIdentifiesReadsAndIsReady) {
@@ -152,7 +152,7 @@ TEST(Reading, IdentityIsCheckedAgainstPresetAndLayoutBytes) {
     img[0x1E5] = static_cast<std::uint8_t>(c.pro);
     rig.mouse.setImage(img);
     rig.editor.DevTimerTimer();
-    EXPECT_EQ(rig.editor.vendorIdRead, c.manu);
+    EXPECT_EQ(rig.editor.engineer.vendorIdRead, c.manu);
     if (c.accepted) {
       EXPECT_EQ(rig.editor.state(), EditorState::Ready) << c.manu;
       EXPECT_TRUE(rig.host.messages().empty());
@@ -176,7 +176,7 @@ TEST(Reading, ADamagedSectionIsShownAsItsDefaultWhileTheMouseKeepsIt) {
   EXPECT_FALSE(rig.editor.image.lastChecks().passedCheck(CheckedSection::Vendor));
   EXPECT_TRUE(rig.editor.image.lastChecks().passedCheck(CheckedSection::User));
   EXPECT_EQ(rig.editor.image.VendorSection[43], 0x03) << "the built-in default";
-  EXPECT_EQ(rig.editor.cpiLevelCount, 4);
+  EXPECT_EQ(rig.editor.tracking.cpiLevelCount, 4);
   EXPECT_TRUE(sectionChecksumValid(rig.editor.image.VendorSection));
   EXPECT_EQ(rig.mouse.image(), img) << "nothing was written";
 }
@@ -278,7 +278,7 @@ TEST(Writing, RestoringDefaultsEmptiesMacrosAndKeepsPatchAndReserved) {
     rig.mouse.setImage(img);
     rig.editor.DevTimerTimer();
     ASSERT_TRUE(rig.editor.Btn_DefaultClick());
-    EXPECT_TRUE(rig.editor.resultShown);
+    EXPECT_TRUE(rig.editor.engineer.resultShown);
     img = rig.mouse.image();
     EXPECT_EQ(img[macro], 0x00);
     EXPECT_EQ(img[patch], 0x99);

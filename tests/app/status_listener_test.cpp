@@ -34,13 +34,13 @@ TEST(StatusListener, ProfileButtonShowsTheMousesNewModeAfterItsRelease) {
   rig.mouse.press(MouseButton::Profile);
   rig.listen();
   rig.host.pumpEvents();
-  EXPECT_TRUE(rig.editor.statusTest[3]) << "the profile test box is checked while held";
+  EXPECT_TRUE(rig.editor.engineer.statusTest[3]) << "the profile test box is checked while held";
   EXPECT_EQ(rig.editor.mode, 1) << "nothing is read back before the release";
 
   rig.mouse.release();
   rig.listen();
   rig.host.pumpEvents();
-  EXPECT_FALSE(rig.editor.statusTest[3]);
+  EXPECT_FALSE(rig.editor.engineer.statusTest[3]);
   EXPECT_EQ(rig.pausedMs, 200);
   EXPECT_EQ(rig.editor.mode, 2);
   EXPECT_EQ(rig.editor.pages.pageRadio(), 2);
@@ -63,9 +63,9 @@ TEST(StatusListener, CpiButtonsReadTheLevelBackOnceEachAfterTheRelease) {
   rig.host.pumpEvents();
   EXPECT_EQ(rig.pausedMs, 3 * 200) << "two CPI read-backs and one profile read-back";
   EXPECT_EQ(rig.commands(0x09).size(), 3u);
-  EXPECT_EQ(rig.editor.currentCpiLevel, rig.mouse.liveSettings()[0xA6]);
-  EXPECT_NE(rig.editor.currentCpiLevel, -1);
-  EXPECT_EQ(rig.editor.statusTest, (std::array<bool, 4>{}));
+  EXPECT_EQ(rig.editor.tracking.currentCpiLevel, rig.mouse.liveSettings()[0xA6]);
+  EXPECT_NE(rig.editor.tracking.currentCpiLevel, -1);
+  EXPECT_EQ(rig.editor.engineer.statusTest, (std::array<bool, 4>{}));
 }
 
 TEST(StatusListener, OtherReportsAndCodes) {
@@ -78,7 +78,7 @@ TEST(StatusListener, OtherReportsAndCodes) {
   rig.listener.handleReport(unknown);
   rig.host.pumpEvents();
   EXPECT_EQ(rig.commands(0x06).size(), 2u) << "an unknown code still polls the status bytes";
-  EXPECT_EQ(rig.editor.statusTest, (std::array<bool, 4>{}));
+  EXPECT_EQ(rig.editor.engineer.statusTest, (std::array<bool, 4>{}));
   EXPECT_EQ(rig.pausedMs, 0);
 }
 
@@ -89,7 +89,7 @@ TEST(StatusListener, AFailedReadBackSelectsNothing) {
   rig.mouse.release();
   rig.listen();
   rig.host.pumpEvents();
-  EXPECT_EQ(rig.editor.currentCpiLevel, -1);
+  EXPECT_EQ(rig.editor.tracking.currentCpiLevel, -1);
 }
 
 }  // namespace

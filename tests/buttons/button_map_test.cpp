@@ -55,7 +55,7 @@ TEST(LastLeftKey, OfficeModeKeepsOneLeftKeyOtherModesDoNot) {
   EXPECT_FALSE(rig.pick(1, item::Right));
   EXPECT_EQ(map.Key[0], "Left Key");
   EXPECT_EQ(map.btn_Key[0][0], "Left Key");
-  EXPECT_EQ(rig.editor.keyCodeTexts[0], "01010000");
+  EXPECT_EQ(rig.map().codeText(0), "01010000");
   EXPECT_EQ(rig.mouseCode(1, 1), "01010000");
 
   EXPECT_TRUE(rig.pick(5, item::Left));
@@ -75,7 +75,7 @@ TEST(Assigning, AnItemStoresTheProfilesAndReselectsTheActiveOne) {
   ButtonRig rig;
   ASSERT_TRUE(rig.pick(3, item::VolumeUp));
   EXPECT_EQ(rig.map().Key[2], "Volume +");
-  EXPECT_EQ(rig.editor.keyCodeTexts[2], "0300E900");
+  EXPECT_EQ(rig.map().codeText(2), "0300E900");
   EXPECT_THAT(rig.commands(0x07), ElementsAre("set 40 07 00 C0 00 93 00 00"));  // 147 bytes
   EXPECT_THAT(rig.settingWrites(), ElementsAre(setting(0xA4, 0x0F), setting(0xA4, 0x40)));
   EXPECT_EQ(rig.mouseCode(1, 3), "0300E900");
@@ -107,7 +107,7 @@ TEST(ProfileSwitch, WritesTheUserBytesInOrderThenShowsTheProfile) {
     rig.map().setLayoutOptions(options);
     rig.map().cb_ProfileColor = c.colour;
     int shown = 0;
-    rig.map().sources.onProfileShown = [&] { ++shown; };
+    rig.editor.onViewChanged = [&](ViewPart part) { shown += part == ViewPart::Buttons; };
     ASSERT_TRUE(rig.editor.pages.pageButtonClick(c.button));
     const int mode = c.button == PageButton::Main ? 1 : c.button == PageButton::Switch ? 2 : 3;
     EXPECT_THAT(rig.settingWrites(),
@@ -118,7 +118,7 @@ TEST(ProfileSwitch, WritesTheUserBytesInOrderThenShowsTheProfile) {
     EXPECT_EQ(rig.editor.image.UserSection[0], c.working);
     EXPECT_EQ(rig.editor.mode, mode);
     EXPECT_EQ(rig.map().cb_Profile, mode - 1);
-    EXPECT_EQ(shown, 1);
+    EXPECT_GE(shown, 1) << "page 1 is told to redraw its labels";
     EXPECT_EQ(rig.mouse.liveSettings()[0xA4], c.values[4]);
   }
 }
@@ -209,7 +209,7 @@ TEST(ProfileColours, AColourChangeRewritesThatProfilesSwitchKeysInAllThreeProfil
   EXPECT_EQ(rig.editor.image.Profile3Section[42], 0xF0) << "the image changes, nothing is sent";
 }
 
-TEST(ComboSlots, AnEngineerSlotIsWrittenAloneAndKeepsItsTableText) {
+TEST(ComboSlots, AnEngineerSlotIsWrittenAloneAndTheTableReadsIt) {
   ButtonRig rig;
   ButtonMap& map = rig.map();
   map.profileSwitch.colourChoice = {5, 0, 0};
@@ -219,7 +219,7 @@ TEST(ComboSlots, AnEngineerSlotIsWrittenAloneAndKeepsItsTableText) {
   EXPECT_EQ(map.btn_ComboKey[2], "Office Mode");
   EXPECT_THAT(rig.settingWrites(), ::testing::Contains("set 40 05 01 87 07 D0 50 18"));
   EXPECT_EQ(rig.slotCode(3), "07D05018");
-  EXPECT_EQ(rig.editor.keyCodeTexts[38], "08010000");
+  EXPECT_EQ(rig.map().codeText(38), "07D05018") << "the code table is read from the image";
   map.TLShowPnlMain_OnClick(105, EngineerButtonPlace{});
   EXPECT_FALSE(map.pickerFromComboSlot());
   ASSERT_TRUE(map.KeyStatusOnClick(item::Profile1));
@@ -409,7 +409,7 @@ TEST(AssemblyKey, OpensWithTheOfficeCheckAndStoresTheConfirmedKey) {
   map.assembly.IB_ConfirmClick();
   EXPECT_FALSE(map.Disable_All_1);
   EXPECT_EQ(map.Key[1], "Ctrl+A");
-  EXPECT_EQ(rig.editor.keyCodeTexts[1], "02010400");
+  EXPECT_EQ(rig.map().codeText(1), "02010400");
   EXPECT_EQ(rig.mouseCode(1, 2), "02010400");
 
   ASSERT_TRUE(rig.editor.pages.pageButtonClick(PageButton::Fixed));
@@ -432,7 +432,7 @@ TEST(MacroButtons, DeletingAMacroRepointsOrRestoresTheButtons) {
     std::vector<MacroListEntry> macros{{"Reload", base},
                                        {"Spray", std::uint16_t(base + step)},
                                        {"Jump", std::uint16_t(base + 2 * step)}};
-    map.sources.deviceMacros = [&] { return macros; };
+    rig.editor.macros.deviceList = macros;
     map.ShowPnlMain_OnClick(2, Rect{});
     ASSERT_TRUE(map.LB_NameClick(0));
     map.ShowPnlMain_OnClick(3, Rect{});
@@ -443,20 +443,21 @@ TEST(MacroButtons, DeletingAMacroRepointsOrRestoresTheButtons) {
 
     map.InitKeysParameters();
     macros = {{"Spray", base}, {"Jump", std::uint16_t(base + step)}};  // Reload is gone
+    rig.editor.macros.deviceList = macros;
     map.RefreshKeysParameters();
     EXPECT_EQ(map.Key[1], "Backward");
     EXPECT_EQ(rig.mouseCode(1, 2), "01080000");
     EXPECT_EQ(map.Key[2], "Jump");
     EXPECT_EQ(rig.mouseCode(1, 3), "10" + hex2(std::uint8_t((base + step) >> 8)) +
                                        hex2(std::uint8_t(base + step)) + "00");
-    EXPECT_EQ(rig.editor.keyCodeTexts[2], rig.mouseCode(1, 3));
+    EXPECT_EQ(rig.map().codeText(2), rig.mouseCode(1, 3));
   }
 }
 
 TEST(MacroButtons, TheLastLeftKeyCannotBecomeAMacro) {
   ButtonRig rig;
   std::vector<MacroListEntry> macros{{"Reload", 0x200}};
-  rig.map().sources.deviceMacros = [&] { return macros; };
+  rig.editor.macros.deviceList = macros;
   rig.map().ShowPnlMain_OnClick(1, Rect{});
   EXPECT_TRUE(rig.map().picker.panel(PickerPanel::MacroList).items ==
               std::vector<std::string>{"Reload"});
@@ -524,19 +525,23 @@ TEST(Sources, FireKeysAndGunCodesComeFromTheirPartsOrTheImage) {
   EXPECT_EQ(map.ItemToKeyCode(item::Fire2), "06930078") << "naming set its continuous choice";
   EXPECT_EQ(map.ItemToKeyCode(item::Fire3), "061700C8");
 
-  std::vector<std::pair<int, bool>> boxes;
-  map.sources.fireKey = [](int n) { return FireKeySetting{n, 10 * n, false}; };
-  map.sources.setFireContinuous = [&](int n, bool on) { boxes.emplace_back(n, on); };
+  // Fire key n: n shots every 10 n ms.
+  auto& record = rig.editor.image.IdFireRecord;
+  for (int n = 1; n <= 3; ++n) {
+    const std::size_t at = 2 + 3 * static_cast<std::size_t>(n - 1);
+    record[at] = static_cast<std::uint8_t>(n - 1);
+    record[at + 1] = 0;
+    record[at + 2] = static_cast<std::uint8_t>(10 * n);
+  }
+  rig.editor.fire.continuous = {false, false, false};
   EXPECT_EQ(map.KeyCodeToName("0692001E"), "Fire Key3");
-  EXPECT_EQ(boxes, (std::vector<std::pair<int, bool>>{{3, true}}));
+  EXPECT_EQ(rig.editor.fire.continuous, (std::array<bool, 3>{false, false, true}));
   EXPECT_EQ(map.ItemToKeyCode(item::Fire1), "0610000A");
 
   EXPECT_EQ(map.KeyCodeToName("0B010100"), "M16 Fire");
-  map.sources.customGunCodes = [] {
-    return std::optional<std::array<std::string, 10>>{{"0B120200", "0B010100"}};
-  };
+  rig.editor.macros.gunCodes = std::array<std::string, 10>{"0B120200", "0B010100"};
   EXPECT_EQ(map.KeyCodeToName("0B010108"), "Fire Macro2");
-  map.sources.aimPosition = [] { return 12; };
+  rig.editor.tracking.showAimPosition(12);
   EXPECT_EQ(map.ItemToKeyCode(item::Aim), "050B0000");
 }
 

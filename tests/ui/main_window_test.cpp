@@ -169,7 +169,7 @@ class MainWindowTest : public QObject {
     std::string named;
     map.nameDialog.onConfirm = [&](const std::string& n) { named = n; };
     map.nameDialog.FormCreate();
-    window->editor().buttons.onChanged();
+    window->editor().buttons.changed();
     SmallDialog* name = window->findChild<SmallDialog*>("TForm3");
     QVERIFY(name && name->isVisible());
     QTest::keyClicks(name->edit(), "Macro123456");
@@ -181,7 +181,7 @@ class MainWindowTest : public QObject {
     std::string delay;
     map.delayDialog.onConfirm = [&](const std::string& t) { delay = t; };
     map.delayDialog.FormCreate();
-    map.onChanged();
+    map.changed();
     SmallDialog* delayBox = window->findChild<SmallDialog*>("TForm5");
     QVERIFY(delayBox->isVisible());
     delayBox->edit()->selectAll();
@@ -193,7 +193,7 @@ class MainWindowTest : public QObject {
     std::string result;
     map.keyDialog.onConfirm = [&](const std::string&, const std::string& r) { result = r; };
     map.keyDialog.FormCreate(true);
-    map.onChanged();
+    map.changed();
     SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
     QTest::keyClick(keyBox->edit(), Qt::Key_A);
     QTest::mouseClick(keyBox->okButton(), Qt::LeftButton);
