@@ -393,3 +393,39 @@ TEST(Files, SaveDialogNamesEndInBinOnce) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(Files, ReplacingAFileIsAskedAboutTheNameReallyWritten) {
+  TempDir dir;
+  EditorRig rig;
+  rig.editor.DevTimerTimer();
+  const std::string typed = dir.file("profile");
+  const std::string written = typed + ".bin";
+  ASSERT_TRUE(writeWholeFile(written, {1, 2, 3}));
+
+  // "profile" does not exist, but "profile.bin" does: the question is about that one.
+  rig.host.setYesNoAnswer(false);
+  rig.host.queueSaveFile(typed);
+  EXPECT_FALSE(rig.editor.saveProfileClick());
+  ASSERT_EQ(rig.host.questions().size(), 1u);
+  EXPECT_NE(rig.host.questions()[0].find("profile.bin already exists"), std::string::npos);
+  std::vector<std::uint8_t> kept;
+  ASSERT_TRUE(readWholeFile(written, kept));
+  EXPECT_EQ(kept, (std::vector<std::uint8_t>{1, 2, 3})) << "a No keeps the file";
+
+  rig.host.setYesNoAnswer(true);
+  rig.host.queueSaveFile(typed);
+  EXPECT_TRUE(rig.editor.saveProfileClick());
+  ASSERT_TRUE(readWholeFile(written, kept));
+  EXPECT_EQ(kept, rig.mouse.image());
+
+  // A new name is written without a question.
+  rig.host.queueSaveFile(dir.file("fresh"));
+  EXPECT_TRUE(rig.editor.saveProfileClick());
+  EXPECT_EQ(rig.host.questions().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quill

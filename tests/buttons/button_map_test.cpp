@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <algorithm>
 
@@ -69,6 +70,53 @@ TEST(LastLeftKey, OfficeModeKeepsOneLeftKeyOtherModesDoNot) {
   EXPECT_TRUE(rig.pick(1, item::Right));
   EXPECT_EQ(countOf(map.Key, "Left Key"), 0);
   EXPECT_EQ(rig.mouseCode(2, 1), "01020000");
+}
+
+TEST(LastLeftKey, ARefusedAssignmentWritesNothingByAnyPath) {
+  ButtonRig rig;
+  ButtonMap& map = rig.map();
+  ASSERT_EQ(rig.map().codeText(0), "01010000");
+  const std::vector<std::function<bool()>> paths{
+      [&] { return rig.pick(1, item::Right); },
+      [&] {
+        map.ShowPnlMain_OnClick(1, Rect{});
+        return map.assignCode("02000400");
+      },
+      [&] {
+        map.ShowPnlMain_OnClick(1, Rect{});
+        map.Key_AssemblyClick();
+        return map.assembly.open();
+      },
+      [&] {
+        return map.assign(1, 1, KeyCode{0x02, 0x01, 0x04, 0x00}).ok;
+      },
+  };
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    rig.mouse.clearLog();
+    EXPECT_FALSE(paths[i]()) << "path " << i;
+    EXPECT_TRUE(rig.commands(0x07).empty()) << "path " << i << " stored the profiles";
+    EXPECT_TRUE(rig.settingWrites().empty()) << "path " << i << " wrote a setting";
+    EXPECT_EQ(rig.mouseCode(1, 1), "01010000");
+    EXPECT_EQ(map.Key[0], "Left Key");
+  }
+  const AssignResult r = map.assign(1, 1, KeyCode{0x02, 0x01, 0x04, 0x00});
+  EXPECT_NE(r.message.find("last \"Left Key\""), std::string::npos) << r.message;
+  EXPECT_TRUE(r.name.empty() && r.code.empty()) << "nothing false is reported";
+}
+
+TEST(Assigning, TheApiStoresAnyProfileWithoutThePicker) {
+  ButtonRig rig;
+  ButtonMap& map = rig.map();
+  const AssignResult r = map.assign(3, 4, KeyCode{0x03, 0x00, 0xE9, 0x00});
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.name, "Volume +");
+  EXPECT_EQ(r.code, "0300E900");
+  EXPECT_EQ(rig.mouseCode(3, 4), "0300E900");
+  EXPECT_EQ(map.btn_Key[2][3], "Volume +");
+  EXPECT_NE(map.Key[3], "Volume +") << "Office Mode stays shown with its own label";
+  EXPECT_FALSE(map.picker.panel(PickerPanel::Main).visible);
+  EXPECT_FALSE(map.assign(4, 1, KeyCode{}).ok);
+  EXPECT_FALSE(map.assign(1, 13, KeyCode{}).ok);
 }
 
 TEST(Assigning, AnItemStoresTheProfilesAndReselectsTheActiveOne) {
