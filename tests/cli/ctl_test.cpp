@@ -1,16 +1,17 @@
-#include "app/ctl.hpp"
+#include "cli/ctl.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/file_io.hpp"
 #include "image/presets.hpp"
 #include "resources/language.hpp"
-#include "base/file_io.hpp"
 
 namespace quill {
 namespace {
@@ -139,6 +140,63 @@ TEST_F(CtlTest, WrongUsageAndBadStateFiles) {
   r = ctl({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.out, HasSubstr("preset 1|2|3"));
+}
+
+TEST_F(CtlTest, AStateFileThatExistsButCannotBeReadStopsAndIsLeftAlone) {
+  std::filesystem::create_directory(file("folder"));
+  ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  std::vector<Case> cases = {{file("folder"), "is a folder"}, {file("pipe"), "not a regular file"}};
+  const std::vector<std::uint8_t> kept(2048, 0x5A);
+  ASSERT_TRUE(writeWholeFile(file("locked.bin"), kept));
+  if (::geteuid() != 0) {  // permissions do not stop root
+    std::filesystem::permissions(file("locked.bin"), std::filesystem::perms::none);
+    cases.push_back({file("locked.bin"), "locked.bin"});
+  }
+  for (const Case& c : cases) {
+    const auto typeBefore = std::filesystem::symlink_status(c.path).type();
+    CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + c.path, "info"});
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_THAT(r.err, HasSubstr("state cannot be used")) << c.path;
+    EXPECT_THAT(r.err, HasSubstr(c.says)) << c.path;
+    EXPECT_EQ(r.out, "") << c.path;
+    EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), typeBefore) << c.path;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(file("folder")));
+  std::filesystem::permissions(file("locked.bin"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(bytes("locked.bin"), kept);
+
+  // Only a missing file starts from preset 1.
+  CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + file("new.bin"), "info"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(bytes("new.bin"), loadPresetImage(1, StorageKind::I2C, StorageKind::I2C).value());
+}
+
+TEST_F(CtlTest, AMouseThatComesBackRefusingAfterALoadSaysWhy) {
+  const std::string state = "--sim-state=" + file("s.bin");
+  ASSERT_EQ(ctl({"--simulate=i2c", state, "save", file("a.bin")}).status, 0);
+  std::vector<std::uint8_t> image = bytes("a.bin");
+  image[0x1E4] ^= 0x55;  // a manufacturer identity byte this editor does not accept
+  ASSERT_TRUE(writeWholeFile(file("foreign.bin"), image));
+
+  const LanguageTexts texts = LanguageTexts::fromResourceStore();
+  const std::string refused = texts.LanguageText(3, "Str107");
+  ASSERT_FALSE(refused.empty());
+  CtlRun r = ctl({"--simulate=i2c", state, "load", file("foreign.bin")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr(refused));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("did not come back")));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr(texts.LanguageText(3, "Str100"))))
+      << "the restart's own removal notice is no reason";
+  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Done")));
+  EXPECT_EQ(bytes("s.bin")[0x1E4], image[0x1E4]) << "the mouse holds what was loaded";
+
+  r = ctl({"--simulate=i2c", state, "info"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr(refused));
 }
 
 TEST_F(CtlTest, ButtonsListsEveryProfileWithCodesAndNames) {
