@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl.hpp"
+#include "cli/ctl.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

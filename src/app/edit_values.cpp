@@ -2,15 +2,19 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace quill {
 
 namespace {
+// Called with text of digits of `base` only.
 long long parse(std::string_view text, int base) {
   if (text.empty()) return 0;
   long long v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
-  // Only whole, non-negative numbers count; anything else reads as 0.
+  // A number too large for the value is still a number: it reads as the largest value, so the
+  // caller's upper limit applies rather than 0.
+  if (ec == std::errc::result_out_of_range) return std::numeric_limits<long long>::max();
   if (ec != std::errc() || end != text.data() + text.size() || v < 0) return 0;
   return v;
 }

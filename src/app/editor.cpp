@@ -113,8 +113,11 @@ void Editor::FormCreate() {
   NoDevice = false;
   link_.invalidateHandles();
   LockPages();
-  // The built-in options are part of the program; a broken one keeps the product's defaults.
-  layoutOptions = ReadLayoutOptions().options;
+  // The built-in options are part of the program; a broken one keeps the product's defaults,
+  // and says what is broken.
+  const LayoutOptionsRead read = ReadLayoutOptions();
+  layoutOptions = read.options;
+  if (read.error) host_.message(read.error->message());
   if (config_.revManuId) layoutOptions.Rev_Manu_ID = *config_.revManuId;
   if (config_.revProId) layoutOptions.Rev_Pro_ID = *config_.revProId;
 

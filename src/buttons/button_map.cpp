@@ -404,15 +404,13 @@ bool ButtonMap::assignCode(std::string_view code, std::string_view name) {
   return stored;
 }
 
-bool ButtonMap::isLastLeftKey(int p, int k) const {
-  if (p != 1 || k < 1 || k > 12) return false;
+bool ButtonMap::leavesNoLeftKey(int p, int k, const KeyCode& code) const {
+  if (p != 1 || k < 1 || k > 12 || code == kLeftKeyCode) return false;
   const auto& section = ctx_.image.profileSection(0);
-  auto isLeft = [&](int b) {
-    return std::equal(kLeftKeyCode.begin(), kLeftKeyCode.end(), section.begin() + 4 * (b - 1));
-  };
-  if (!isLeft(k)) return false;
   for (int b = 1; b <= 12; ++b)
-    if (b != k && isLeft(b)) return false;
+    if (b != k &&
+        std::equal(kLeftKeyCode.begin(), kLeftKeyCode.end(), section.begin() + 4 * (b - 1)))
+      return false;
   return true;
 }
 
@@ -424,10 +422,9 @@ AssignResult ButtonMap::assign(int profile, int button, const KeyCode& code,
     return r;
   }
   HideAllMenu();
-  if (code != kLeftKeyCode && isLastLeftKey(profile, button)) {
-    r.message = "button " + std::to_string(button) + " is the last \"" + text("Str210") +
-                "\" of Office Mode and keeps its function; give another button the left key "
-                "first";
+  if (leavesNoLeftKey(profile, button, code)) {
+    r.message = "Office Mode keeps a \"" + text("Str210") +
+                "\": give another button of profile 1 the left key first";
     return r;
   }
   const std::string label = name.empty() ? KeyCodeToName(keyCodeText(code)) : std::string(name);

@@ -177,8 +177,9 @@ class ButtonMap {
   bool assignCode(std::string_view code, std::string_view name = {});
   /// Whether user-page button n (1..12) is the only one showing "Left Key" in Office Mode.
   bool lastLeftKeyBlocks(int n) const;
-  /// Whether button k (1..12) of profile p holds the only Left Key of Office Mode.
-  bool isLastLeftKey(int p, int k) const;
+  /// Whether giving button k (1..12) of profile p `code` would leave Office Mode without a
+  /// Left Key, so the mouse could not be driven.
+  bool leavesNoLeftKey(int p, int k, const KeyCode& code) const;
   /// `Key_FireMacroClick`: the fire-macro page opens for the picker's button.
   void Key_FireMacroClick();
 

@@ -248,8 +248,12 @@ void store(LayoutStoredValues& v, const LayoutEntry& e) {
     v.Color_F_Back = e.colour;
   else if (n == "MacroNameHeight")
     v.MacroNameHeight = e.value;
+  else if (n == "Size_G")
+    v.Size_G = e.value;
   else if (n == "Color_G")
     v.Color_G = e.colour;
+  else if (n == "Color_G_Border")
+    v.Color_G_Border = e.colour;
   else if (n == "Color_G_Back")
     v.Color_G_Back = e.colour;
   else if (n == "Color_G_SF")

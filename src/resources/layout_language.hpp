@@ -101,10 +101,12 @@ struct LayoutStoredValues {
   LayoutColour Color_F_Font;         ///< normal font colour of the macro pages' text buttons
   LayoutColour Color_F_Back;         ///< normal background of the macro pages' text buttons
   int MacroNameHeight = 20;   ///< item height of the five macro lists, row height of their handlers
+  int Size_G = 10;            ///< font size of the picker entries, headings and the two lists
   LayoutColour Color_G;       ///< picker entry font colour (restored on pointer-leave)
   LayoutColour Color_G_Back;  ///< picker panel and list background (list drawing)
-  LayoutColour Color_G_SF;    ///< font colour of the picker entry under the pointer
-  LayoutColour Color_G_SP;    ///< background of the picker entry under the pointer
+  LayoutColour Color_G_Border;  ///< border of the picker panels and the two lists
+  LayoutColour Color_G_SF;      ///< font colour of the picker entry under the pointer
+  LayoutColour Color_G_SP;      ///< background of the picker entry under the pointer
 };
 
 /// A per-language layout as read: its entries in reading order, the stored values, and when

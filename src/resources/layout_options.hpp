@@ -45,9 +45,9 @@ struct LayoutOptionsRead {
 /// Num_Order. Every key must be present; all but Web and Path must be decimal integers. A flag
 /// is true exactly when its value is 1. Gun6_Num is held to 1 ... 2, Gun7_Num to 1 ... 3 and
 /// Num_Order to 0 ... 1 as each is read. The first missing or non-numeric key stops reading.
-LayoutOptionsRead ReadLayoutOptions(const LayoutText& text);
+[[nodiscard]] LayoutOptionsRead ReadLayoutOptions(const LayoutText& text);
 
 /// The same from the built-in resource "org".
-LayoutOptionsRead ReadLayoutOptions();
+[[nodiscard]] LayoutOptionsRead ReadLayoutOptions();
 
 }  // namespace quill

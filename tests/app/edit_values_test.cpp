@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quill {
 namespace {
 
@@ -18,11 +20,31 @@ TEST(HexEdit, WritesAndReadsValues) {
   EXPECT_EQ(hexEditValue("ff"), 255);
 }
 
-TEST(HexEdit, PastedTextThatIsNoNumberReadsZero) {
-  for (const char* pasted : {"xyz", "12 34", "-5", "0x10", "FFFFFFFFFFFFFFFFFFFF"})
-    EXPECT_EQ(hexEditValue(pasted), 0) << pasted;
-  EXPECT_EQ(intEditValue("12a"), 0);
-  EXPECT_EQ(intEditValue("99999999999999999999999"), 0);
+TEST(Edits, PastedTextReadsZeroUnlessItIsANumberAndOverflowSaturates) {
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  struct Case {
+    const char* pasted;
+    long long hex;  // what THexEdit reads
+    long long dec;  // what TIntEdit reads
+  } cases[] = {
+      {"xyz", 0, 0},
+      {"12 34", 0, 0},
+      {"-5", 0, 0},
+      {"0x10", 0, 0},
+      {"12a", 0x12A, 0},
+      {"", 0, 0},
+      {"99999999999999999999", kMax, kMax},
+      {"99999999999999999999999", kMax, kMax},
+      {"FFFFFFFFFFFFFFFFFFFF", kMax, 0},
+      {"7FFFFFFFFFFFFFFF", kMax, 0},
+      {"9223372036854775807", kMax, kMax},
+      {"9223372036854775808", kMax, kMax},
+      {"00000000000000000000000042", 0x42, 42},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hexEditValue(c.pasted), c.hex) << c.pasted;
+    EXPECT_EQ(intEditValue(c.pasted), c.dec) << c.pasted;
+  }
 }
 
 TEST(IntEdit, WritesAndReadsValues) {

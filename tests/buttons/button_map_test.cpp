@@ -100,7 +100,7 @@ TEST(LastLeftKey, ARefusedAssignmentWritesNothingByAnyPath) {
     EXPECT_EQ(map.Key[0], "Left Key");
   }
   const AssignResult r = map.assign(1, 1, KeyCode{0x02, 0x01, 0x04, 0x00});
-  EXPECT_NE(r.message.find("last \"Left Key\""), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("keeps a \"Left Key\""), std::string::npos) << r.message;
   EXPECT_TRUE(r.name.empty() && r.code.empty()) << "nothing false is reported";
 }
 

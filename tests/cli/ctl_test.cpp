@@ -1,16 +1,18 @@
-#include "app/ctl.hpp"
+#include "cli/ctl.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/file_io.hpp"
+#include "image/checksum.hpp"
 #include "image/presets.hpp"
 #include "resources/language.hpp"
-#include "base/file_io.hpp"
 
 namespace quill {
 namespace {
@@ -141,6 +143,63 @@ TEST_F(CtlTest, WrongUsageAndBadStateFiles) {
   EXPECT_THAT(r.out, HasSubstr("preset 1|2|3"));
 }
 
+TEST_F(CtlTest, AStateFileThatExistsButCannotBeReadStopsAndIsLeftAlone) {
+  std::filesystem::create_directory(file("folder"));
+  ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  std::vector<Case> cases = {{file("folder"), "is a folder"}, {file("pipe"), "not a regular file"}};
+  const std::vector<std::uint8_t> kept(2048, 0x5A);
+  ASSERT_TRUE(writeWholeFile(file("locked.bin"), kept));
+  if (::geteuid() != 0) {  // permissions do not stop root
+    std::filesystem::permissions(file("locked.bin"), std::filesystem::perms::none);
+    cases.push_back({file("locked.bin"), "locked.bin"});
+  }
+  for (const Case& c : cases) {
+    const auto typeBefore = std::filesystem::symlink_status(c.path).type();
+    CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + c.path, "info"});
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_THAT(r.err, HasSubstr("state cannot be used")) << c.path;
+    EXPECT_THAT(r.err, HasSubstr(c.says)) << c.path;
+    EXPECT_EQ(r.out, "") << c.path;
+    EXPECT_EQ(std::filesystem::symlink_status(c.path).type(), typeBefore) << c.path;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(file("folder")));
+  std::filesystem::permissions(file("locked.bin"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(bytes("locked.bin"), kept);
+
+  // Only a missing file starts from preset 1.
+  CtlRun r = ctl({"--simulate=i2c", "--sim-state=" + file("new.bin"), "info"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(bytes("new.bin"), loadPresetImage(1, StorageKind::I2C, StorageKind::I2C).value());
+}
+
+TEST_F(CtlTest, AMouseThatComesBackRefusingAfterALoadSaysWhy) {
+  const std::string state = "--sim-state=" + file("s.bin");
+  ASSERT_EQ(ctl({"--simulate=i2c", state, "save", file("a.bin")}).status, 0);
+  std::vector<std::uint8_t> image = bytes("a.bin");
+  image[0x1E4] ^= 0x55;  // a manufacturer identity byte this editor does not accept
+  ASSERT_TRUE(writeWholeFile(file("foreign.bin"), image));
+
+  const LanguageTexts texts = LanguageTexts::fromResourceStore();
+  const std::string refused = texts.LanguageText(3, "Str107");
+  ASSERT_FALSE(refused.empty());
+  CtlRun r = ctl({"--simulate=i2c", state, "load", file("foreign.bin")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr(refused));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("did not come back")));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr(texts.LanguageText(3, "Str100"))))
+      << "the restart's own removal notice is no reason";
+  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Done")));
+  EXPECT_EQ(bytes("s.bin")[0x1E4], image[0x1E4]) << "the mouse holds what was loaded";
+
+  r = ctl({"--simulate=i2c", state, "info"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr(refused));
+}
+
 TEST_F(CtlTest, ButtonsListsEveryProfileWithCodesAndNames) {
   CtlRun r = ctl({"--simulate=i2c", "buttons"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -197,11 +256,24 @@ TEST_F(CtlTest, AssignRefusesTheLastLeftKeyAndBadFunctionsWithoutWriting) {
   CtlRun r = ctl(
       {"--simulate=i2c", state, "--sim-log=" + file("log.txt"), "assign", "1", "1", "Right Key"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.err, HasSubstr("last \"Left Key\" of Office Mode"));
+  EXPECT_THAT(r.err, HasSubstr("Office Mode keeps a \"Left Key\""));
+  EXPECT_EQ(r.out, "") << "nothing false is printed";
   EXPECT_EQ(bytes("s.bin"), before);
   std::ifstream log(file("log.txt"));
   for (std::string line; std::getline(log, line);)
     EXPECT_THAT(line, ::testing::Not(HasSubstr("set 40 07"))) << line;
+
+  // A profile 1 that holds no Left Key at all: a key combination is refused as well.
+  auto noLeft = before;
+  const std::size_t profile1 = 0x0C0;
+  noLeft[profile1 + 1] = 0x08;  // button 1: Backward
+  setSectionChecksum(std::span(noLeft).subspan(profile1, 49));
+  ASSERT_TRUE(writeWholeFile(file("s.bin"), noLeft));
+  r = ctl({"--simulate=i2c", state, "assign", "1", "2", "Ctrl+A"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_THAT(r.err, HasSubstr("keeps a \"Left Key\""));
+  EXPECT_EQ(bytes("s.bin"), noLeft);
 
   struct Case {
     std::vector<std::string> args;
@@ -225,7 +297,7 @@ TEST_F(CtlTest, AssignRefusesTheLastLeftKeyAndBadFunctionsWithoutWriting) {
     EXPECT_EQ(bad.status, 2) << c.says;
     EXPECT_THAT(bad.err, HasSubstr(c.says));
   }
-  EXPECT_EQ(bytes("s.bin"), before);
+  EXPECT_EQ(bytes("s.bin"), noLeft);
   EXPECT_THAT(ctl({"--help"}).out, HasSubstr("assign PROFILE BUTTON FUNCTION"));
 }
 

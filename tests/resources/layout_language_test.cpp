@@ -284,6 +284,10 @@ TEST(ReadLanguageLayout, StoresTheValuesOtherPartsRead) {
                                                   .set("Color_D_Selected_R", "30")
                                                   .set("Color_D_Selected_G", "160")
                                                   .set("Color_D_Selected_B", "230")
+                                                  .set("Size_G", "13")
+                                                  .set("Color_G_Border_R", "7")
+                                                  .set("Color_G_Border_G", "8")
+                                                  .set("Color_G_Border_B", "9")
                                                   .text(),
                                               1);
   ASSERT_TRUE(l.ok());
@@ -294,6 +298,8 @@ TEST(ReadLanguageLayout, StoresTheValuesOtherPartsRead) {
   EXPECT_EQ(s.MacroNameHeight, 24);
   EXPECT_EQ(s.DPI_Orientation, 2);
   EXPECT_EQ(s.Color_D_Selected.value(), 30u + 256u * 160u + 65536u * 230u);
+  EXPECT_EQ(s.Size_G, 13);
+  EXPECT_EQ(s.Color_G_Border, (LayoutColour{7, 8, 9}));
   const LayoutFixture fx;
   auto colourOf = [&](const std::string& n) {
     return LayoutColour{fx.number(n + "_R"), fx.number(n + "_G"), fx.number(n + "_B")};
@@ -421,6 +427,65 @@ TEST(ShippedLayouts, ShownControlsFitThePageAndLanguagesStayReachable) {
     EXPECT_EQ(l.stored.MacroNameHeight, 20);
     EXPECT_EQ(l.stored.DPI_Orientation, 1);
   }
+}
+
+// The rows of the shipped layouts that tell the languages apart, as the product ships them.
+// Where our skin needs its own value the row says so: the page and command buttons keep 9 pt,
+// since at 11 pt "Modo Escritório" and "Breathing Light" are wider than the 100-pixel button.
+TEST(ShippedLayouts, TellingRowsHoldTheProductsValues) {
+  using C = LayoutColour;
+  struct Row {
+    const char* entry;
+    int org1;  // font size or value, when the entry is one
+    int org23;
+    C colour1;
+    C colour23;
+  } rows[] = {
+      {"Size_A", 11, 11, {}, {}},
+      {"Size_B", 9, 9, {}, {}},
+      {"Size_C", 11, 11, {}, {}},
+      {"Size_G", 10, 10, {}, {}},
+      {"Size_D", 9, 9, {}, {}},
+      {"Size_E", 9, 9, {}, {}},
+      {"Size_F", 9, 9, {}, {}},
+      {"Size_I", 11, 11, {}, {}},
+      {"Size_J", 9, 9, {}, {}},
+      {"M_L_W", 190, 190, {}, {}},
+      {"SP_L_W", 166, 166, {}, {}},
+      {"O_L_W", 154, 154, {}, {}},
+      {"MacroNameHeight", 20, 20, {}, {}},
+      {"DPI_Orientation", 1, 1, {}, {}},
+      {"Color_G_Back", 0, 0, {0, 0, 0}, {0, 0, 0}},
+      {"Color_G_Border", 0, 0, {30, 160, 230}, {0, 0, 0}},
+      {"Color_G_SP", 0, 0, {0, 160, 230}, {1, 83, 133}},
+      {"Color_D_Selected", 0, 0, {30, 160, 230}, {255, 0, 0}},
+      {"Color_F_LBack", 0, 0, {31, 31, 31}, {31, 31, 31}},
+      {"Color_J_Font", 0, 0, {0, 128, 0}, {0, 128, 0}},
+      {"Color_J_Border", 0, 0, {45, 114, 189}, {45, 114, 189}},
+  };
+  for (int language = 1; language <= 3; ++language) {
+    const LanguageLayout l = ReadLanguageLayout(language);
+    ASSERT_TRUE(l.ok()) << l.error->message();
+    for (const Row& r : rows) {
+      const LayoutEntry* e = l.find(r.entry);
+      ASSERT_NE(e, nullptr) << r.entry;
+      if (e->spec->kind == LayoutEntryKind::Colour)
+        EXPECT_EQ(e->colour, language == 1 ? r.colour1 : r.colour23)
+            << r.entry << " in org" << language;
+      else
+        EXPECT_EQ(e->value, language == 1 ? r.org1 : r.org23) << r.entry << " in org" << language;
+    }
+    for (LayoutFamily f : {LayoutFamily::K, LayoutFamily::L}) {
+      const LanguageLayout d = ReadDialogLayout(language, f);
+      ASSERT_TRUE(d.ok());
+      EXPECT_EQ(d.entries.front().value, 9) << "dialog font in org" << language;
+    }
+  }
+  // Languages 2 and 3 share one layout: every key reads the same.
+  const auto two = loadLayoutText("org2"), three = loadLayoutText("org3");
+  ASSERT_TRUE(two && three);
+  for (const std::string& key : layoutKeyList())
+    EXPECT_EQ(two->value("org2", key), three->value("org3", key)) << key;
 }
 
 }  // namespace

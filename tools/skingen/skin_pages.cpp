@@ -218,8 +218,13 @@ struct MousePlacement {
   QPointF map(QPointF m) const { return origin + m * scale; }
 };
 
-MousePlacement mousePlacement(int language) {
-  return language == 1 ? MousePlacement{{240, 40}, 1.0} : MousePlacement{{257.6, 14}, 0.84};
+// The mouse stands centred across the panel between its top and `bottom` (the rule above the
+// switches, or the hint line), glow included, and never larger than life-size.
+MousePlacement mousePlacement(double bottom) {
+  constexpr double kTop = 14, kGlow = 14, kPanelCentre = 350;
+  const QRectF body = mouseBody().boundingRect();
+  const double scale = std::min(1.0, (bottom - kGlow - kTop) / body.height());
+  return {{kPanelCentre - body.center().x() * scale, kTop - body.top() * scale}, scale};
 }
 
 void drawMouse(QPainter& p, const MousePlacement& mp, const std::set<int>& labelled) {
@@ -368,7 +373,17 @@ QImage panel1(const SkinLayout& l) {
   QPainter p;
   begin(p, img);
   panelCard(p, 700, 420);
-  const MousePlacement mp = mousePlacement(lang);
+  const QPointF panel = l.pos("P1");
+  bool anySwitch = false;
+  double switchTop = 1e9;
+  for (int c = 1; c <= 8; ++c) {
+    if (!l.enabled(QString("ComboKey%1").arg(c))) continue;
+    anySwitch = true;
+    switchTop = std::min(switchTop, l.pos(QString("ComboKey%1").arg(c)).y() - panel.y());
+  }
+  constexpr double kHintTop = 396;
+  const double switchRule = switchTop - 26 - 8;
+  const MousePlacement mp = mousePlacement(anySwitch ? switchRule : kHintTop);
   QRadialGradient halo(mp.map({110, 170}), 230 * mp.scale);
   halo.setColorAt(0, withAlpha(kAccent, 40));
   halo.setColorAt(1, withAlpha(kAccent, 0));
@@ -379,23 +394,15 @@ QImage panel1(const SkinLayout& l) {
   drawMouse(p, mp, labelled);
   drawLeaders(p, l, mp, labelled);
 
-  const QPointF panel = l.pos("P1");
-  bool anySwitch = false;
-  double switchTop = 1e9;
-  for (int c = 1; c <= 8; ++c) {
-    if (!l.enabled(QString("ComboKey%1").arg(c))) continue;
-    anySwitch = true;
-    switchTop = std::min(switchTop, l.pos(QString("ComboKey%1").arg(c)).y() - panel.y());
-  }
   const QFont hintFont = font(Face::Body, lang, lang == 2 ? 12.5 : 12);
   if (anySwitch) {
     const double y = switchTop - 26;
-    p.fillRect(QRectF(16, y - 8, 668, 1), withAlpha(kLine, 200));
+    p.fillRect(QRectF(16, switchRule, 668, 1), withAlpha(kLine, 200));
     heading(p, t("quick_switches", lang), QPointF(22, y), lang, 280);
     drawText(p, t("map_hint", lang), QRectF(300, y, 380, 17), hintFont, kTextFaint,
              Qt::AlignRight | Qt::AlignVCenter);
   } else {
-    drawText(p, t("map_hint", lang), QRectF(150, 396, 400, 17), hintFont, kTextFaint,
+    drawText(p, t("map_hint", lang), QRectF(150, kHintTop, 400, 17), hintFont, kTextFaint,
              Qt::AlignHCenter | Qt::AlignVCenter);
   }
   p.end();

@@ -11,7 +11,7 @@ namespace quill {
 /// to `err`. Returns the exit status: 0 done, 1 the operation failed, 2 the command line was wrong.
 int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-/// The text of `quill4410ctl --help`.
+/// The text of `quill4410ctl --help`, made from the table of verbs and the options.
 std::string ctlUsage();
 
 }  // namespace quill
