@@ -6,7 +6,7 @@ namespace quill {
 
 namespace {
 constexpr std::size_t kWholeImageBlock = 2048;
-constexpr std::uint8_t kUserLiveAddress = static_cast<std::uint8_t>(kVendorSectionSize);  // 0xA4
+constexpr auto kUserLiveAddress = static_cast<std::uint8_t>(kLiveUserBase);
 /// A profile number that names no profile: selecting it first makes the mouse load the
 /// active profile's stored codes when it is selected again.
 constexpr std::uint8_t kNoProfile = 0x0F;
