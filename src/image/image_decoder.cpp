@@ -1,6 +1,6 @@
 #include "image/image_decoder.hpp"
 
-#include "lighting/led_type.hpp"
+#include "image/led_type.hpp"
 
 #include <array>
 #include <cstdio>

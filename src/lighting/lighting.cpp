@@ -1,6 +1,6 @@
 #include "lighting/lighting.hpp"
 
-#include "lighting/led_type.hpp"
+#include "image/led_type.hpp"
 
 namespace quill {
 
