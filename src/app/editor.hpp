@@ -14,6 +14,7 @@
 #include "buttons/button_map.hpp"
 #include "device/device_link.hpp"
 #include "device/status_listener.hpp"
+#include "image/config_file.hpp"
 #include "image/config_image.hpp"
 #include "image/storage_kind.hpp"
 #include "resources/layout_options.hpp"
@@ -93,7 +94,11 @@ class Editor {
   /// Reads the mouse and writes its whole image to `path` (written whole, or not at all).
   bool saveConfigurationFile(const std::string& path);
   /// Checks the file at `path` and, when it fits the mouse, writes it to the mouse and resets it.
-  bool loadConfigurationFile(const std::string& path);
+  /// A file that would leave the mouse with an identity or USB identifiers this editor does not
+  /// accept is refused with the reason; `LoadCheck::Skip` writes it anyway, after saying so.
+  bool loadConfigurationFile(const std::string& path, LoadCheck check = LoadCheck::Enforce);
+  /// The identities the editor finds and accepts a mouse under.
+  AcceptedIdentities acceptedIdentities() const;
   void MemoToDataBuf();
   /// The file name a save dialog's answer becomes: ".bin" is added unless it is already there.
   static std::string configurationFileName(std::string typed);
