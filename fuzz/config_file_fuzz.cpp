@@ -38,11 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const quill::StorageKind kind =
       situation & 1 ? quill::StorageKind::Flash : quill::StorageKind::I2C;
 
-  // The kind byte lies at different places for the two kinds, with different codes: no file fits
-  // both.
-  const bool fitsI2c = quill::configurationFileFitsKind(file, quill::StorageKind::I2C);
-  const bool fitsFlash = quill::configurationFileFitsKind(file, quill::StorageKind::Flash);
-  check(!(fitsI2c && fitsFlash) || file[quill::eeprom::kStorageKindByte] == 0xE0);
+  const bool fits = quill::configurationFileFitsKind(file, kind);
 
   quill::ConfigImage current({0x12, 0x34, 0x56, 0x78});
   current.defaults.storageKind = kind;
@@ -62,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t id = quill::idFireRecordAddress(kind);
   for (std::size_t i = id; i < id + quill::kIdFireRecordSize; ++i)
     check(loaded[i] == (i < file.size() ? file[i] : untouched[i]));
+
+  // A file that fits goes out still carrying its kind byte, so it can be saved and loaded again.
+  if (fits) check(loaded[quill::storageKindByteAddress(kind)] == quill::storageKindCode(kind));
 
   // What is written holds only sections that pass their checks.
   quill::ConfigImage written = current;
