@@ -123,13 +123,18 @@ std::vector<Verb> imageVerbs() {
            return 0;
          });
        }},
-      {"load", "FILE",
+      {"load", "[--force] FILE",
        "write the image in FILE to the mouse, then restart it and read it again (the file must "
-       "come from a mouse of the same storage kind)",
+       "come from a mouse of the same storage kind; a file that would give the mouse an identity "
+       "this editor does not look for is refused unless --force is given)",
        VerbNeeds::Mouse,
        [](const VerbArgs& a) {
-         return oneFile(a, "load", [](VerbContext& c, const std::string& file) {
-           return afterWholeImageWrite(c, c.editor.loadConfigurationFile(file));
+         VerbArgs rest = a;
+         const bool force = !rest.args.empty() && rest.args[0] == "--force";
+         if (force) rest.args.erase(rest.args.begin());
+         return oneFile(rest, "load", [force](VerbContext& c, const std::string& file) {
+           return afterWholeImageWrite(c, c.editor.loadConfigurationFile(
+                                              file, force ? LoadCheck::Skip : LoadCheck::Enforce));
          });
        }},
       {"preset", "1|2|3", "replace the mouse's configuration by built-in preset 1, 2 or 3",

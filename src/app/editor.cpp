@@ -487,28 +487,40 @@ bool Editor::loadProfileClick() {
   return ok;
 }
 
-bool Editor::loadConfigurationFile(const std::string& path) {
+bool Editor::loadConfigurationFile(const std::string& path, LoadCheck check) {
   if (!handlesValid() || !edit_.storageKind) {
     host_.message(text("Str022"));
     return false;
   }
   const StorageKind kind = *edit_.storageKind;
   std::vector<std::uint8_t> file;
-  FileResult r = readWholeFile(path, file);
-  if (!r) {
+  FileResult r = readRegularFile(path, imageSize(kind), file);
+  if (!r && !r.notRegularFile) {
     host_.message(r.error);
     return false;
   }
-  const std::size_t kindAt = storageKindByteAddress(kind);
-  const std::uint8_t kindByte = storageKindCode(kind);
-  if (file.size() <= kindAt || file[kindAt] != kindByte) {
+  if (!r || !configurationFileFitsKind(file, kind)) {
     host_.message("Loading .bin is error!");
     return false;
+  }
+  syncDefaultsInputs();
+  if (auto refusal =
+          judgeImageIdentity(imageAsLoaded(image, file, kind), kind, acceptedIdentities())) {
+    host_.message(check == LoadCheck::Enforce ? refusal->message()
+                                              : refusal->message() + " " + kForcedLoadWarning);
+    if (check == LoadCheck::Enforce) return false;
   }
   // A file shorter than the image fills it as far as it goes; the rest keeps what was read.
   image.setDataBuf(kind, file);
   MemoToDataBuf();
   return lastWriteComplete_;
+}
+
+AcceptedIdentities Editor::acceptedIdentities() const {
+  return {defaultIdentity_,
+          layoutOptions.Rev_Manu_ID,
+          layoutOptions.Rev_Pro_ID,
+          {CandidateIds.begin(), CandidateIds.end()}};
 }
 
 void Editor::MemoToDataBuf() {

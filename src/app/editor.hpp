@@ -19,6 +19,7 @@
 #include "engineer/engineer.hpp"
 #include "fire/fire_keys.hpp"
 #include "firmware/firmware.hpp"
+#include "image/config_file.hpp"
 #include "image/config_image.hpp"
 #include "image/editing_state.hpp"
 #include "image/live_settings.hpp"
@@ -100,7 +101,11 @@ class Editor {
   /// Reads the mouse and writes its whole image to `path` (written whole, or not at all).
   bool saveConfigurationFile(const std::string& path);
   /// Checks the file at `path` and, when it fits the mouse, writes it to the mouse and resets it.
-  bool loadConfigurationFile(const std::string& path);
+  /// A file that would leave the mouse with an identity or USB identifiers this editor does not
+  /// accept is refused with the reason; `LoadCheck::Skip` writes it anyway, after saying so.
+  bool loadConfigurationFile(const std::string& path, LoadCheck check = LoadCheck::Enforce);
+  /// The identities the editor finds and accepts a mouse under.
+  AcceptedIdentities acceptedIdentities() const;
   void MemoToDataBuf();
   /// The file name a save dialog's answer becomes: ".bin" is added unless it is already there.
   static std::string configurationFileName(std::string typed);

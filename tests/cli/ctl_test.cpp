@@ -303,3 +303,37 @@ TEST_F(CtlTest, AssignRefusesTheLastLeftKeyAndBadFunctionsWithoutWriting) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST_F(CtlTest, AFileThatWouldLockTheEditorOutIsRefusedUnlessForced) {
+  for (const char* kind : {"i2c", "flash"}) {
+    const std::string sim = std::string("--simulate=") + kind;
+    const std::string state = "--sim-state=" + file(std::string(kind) + ".bin");
+    const std::string saved = file(std::string(kind) + "-saved.bin");
+    ASSERT_EQ(ctl({sim, state, "save", saved}).status, 0);
+    auto locking = bytes(std::string(kind) + "-saved.bin");
+    const std::size_t identity = std::string(kind) == "i2c" ? 0x1E4 : 0x6000;
+    locking[identity] ^= 0x01;
+    const std::string lockingFile = file(std::string(kind) + "-locking.bin");
+    ASSERT_TRUE(writeWholeFile(lockingFile, locking));
+    const auto before = bytes(std::string(kind) + ".bin");
+
+    CtlRun r = ctl({sim, state, "load", lockingFile});
+    EXPECT_EQ(r.status, 1) << kind;
+    EXPECT_THAT(r.err, HasSubstr("another product")) << kind;
+    EXPECT_EQ(bytes(std::string(kind) + ".bin"), before) << kind << ": the mouse keeps its memory";
+    EXPECT_EQ(ctl({sim, state, "info"}).status, 0) << kind << ": the mouse stays reachable";
+
+    EXPECT_EQ(ctl({sim, state, "load", saved}).status, 0) << kind << ": its own file loads";
+
+    r = ctl({sim, state, "load", "--force", lockingFile});
+    EXPECT_THAT(r.err, HasSubstr("will not find the mouse")) << kind;
+    EXPECT_EQ(bytes(std::string(kind) + ".bin")[identity], locking[identity])
+        << kind << ": --force writes it";
+  }
+}
+
+}  // namespace
+}  // namespace quill
