@@ -186,7 +186,8 @@ TEST_F(CtlTest, AMouseThatComesBackRefusingAfterALoadSaysWhy) {
   const LanguageTexts texts = LanguageTexts::fromResourceStore();
   const std::string refused = texts.LanguageText(3, "Str107");
   ASSERT_FALSE(refused.empty());
-  CtlRun r = ctl({"--simulate=i2c", state, "load", file("foreign.bin")});
+  // Only a forced load gets such a file to the mouse.
+  CtlRun r = ctl({"--simulate=i2c", state, "load", "--force", file("foreign.bin")});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr(refused));
   EXPECT_THAT(r.err, ::testing::Not(HasSubstr("did not come back")));
