@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/backends.hpp"
 #include "buttons/key_table.hpp"
 #include "device/simulated_mouse.hpp"
 #include "image/presets.hpp"
@@ -87,7 +86,9 @@ QColor colourOf(const LayoutColour& c) {
 
 }  // namespace
 
-MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(Editor& editor, QtHost& host, const LanguageTexts& texts,
+                       SimulatedMouse* sim, QWidget* parent)
+    : QWidget(parent), host_(host), texts_(texts), sim_(sim), editor_(&editor) {
   setObjectName("TForm1");
   setWindowTitle(QString::fromUtf8(kMainWindowTitle));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -110,21 +111,7 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
     }
   }
 
-  host_.setVirtualTime(options.virtualTime);
-  // The backend: the mouse on USB, or a simulated one.
-  BackendChoice choice;
-  choice.simulate = options.simulate;
-  Backend backend = makeBackend(std::move(choice), [this] { return host_.nowUs(); });
-  hid_ = std::move(backend.hid);
-  sim_ = backend.sim;
-  EditorConfig config;
-  config.presetSet = backend.presetSet;
-  config.text = [this](std::string_view key) {
-    return texts_.LanguageText(editor_ ? editor_->pages.language() : 1, key);
-  };
   host_.setMainWindow(this);
-  editor_ = std::make_unique<Editor>(*hid_, host_, config);
-  host_.setTimerHandler([this](TimerId id) { editor_->onTimer(id); });
 
   // The page size is the size of the first language's background.
   QSize pageSize = skinPictures().size("L1_BackGround");
@@ -167,6 +154,8 @@ MainWindow::MainWindow(const AppOptions& options, QWidget* parent) : QWidget(par
 
 MainWindow::~MainWindow() {
   editor_->onViewChanged = nullptr;
+  editor_->pages.onApplyLanguage = nullptr;
+  host_.setMainWindow(nullptr);
 }
 
 // --- building the pages

@@ -9,11 +9,9 @@
 #include <memory>
 
 #include "app/editor.hpp"
-#include "device/hid_backend.hpp"
 #include "resources/engineer_terms.hpp"
 #include "resources/language.hpp"
 #include "resources/layout_language.hpp"
-#include "ui/app_options.hpp"
 #include "ui/qt_host.hpp"
 #include "ui/skin.hpp"
 #include "ui/small_dialogs.hpp"
@@ -32,7 +30,10 @@ inline constexpr const char* kMainWindowTitle = "QUILL4410 Gaming Mouse v1.0";
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit MainWindow(const AppOptions& options, QWidget* parent = nullptr);
+  /// `editor`, `host` and `texts` must outlive the window; `sim` is the simulated mouse the
+  /// editor runs on, if any.
+  MainWindow(Editor& editor, QtHost& host, const LanguageTexts& texts,
+             SimulatedMouse* sim = nullptr, QWidget* parent = nullptr);
   ~MainWindow() override;
   /// Restores the window and brings it to the foreground (a second start asked for it).
   void bringToFront();
@@ -66,12 +67,11 @@ class MainWindow : public QWidget {
   void redraw();
   void setCaption(const QString& base, const QString& text);
 
-  QtHost host_;
-  LanguageTexts texts_ = LanguageTexts::fromResourceStore();
+  QtHost& host_;
+  const LanguageTexts& texts_;
   EngineerTerms terms_ = EngineerTerms::forSystemLocale();
-  std::unique_ptr<HidBackend> hid_;
   SimulatedMouse* sim_ = nullptr;
-  std::unique_ptr<Editor> editor_;
+  Editor* editor_;
   QSystemTrayIcon* tray_ = nullptr;
 
   std::array<QWidget*, 7> gbPage_{};

@@ -11,6 +11,7 @@
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 #include "ui/small_dialogs.hpp"
 
@@ -40,6 +41,7 @@ void hover(QWidget* w, bool enter) {
 class MainWindowTest : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<Composition> parts;
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> messages;
 
@@ -48,13 +50,17 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    window = std::make_unique<MainWindow>(testOptions());
+    parts = compose(testOptions());
+    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
     window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
                                     [] { return std::optional<std::string>(); });
     window->show();
   }
-  void cleanup() { window.reset(); }
+  void cleanup() {
+    window.reset();
+    parts.reset();
+  }
 
   void startsLockedOnOfficeModeAndPageButtonsNeedTheMouse() {
     QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
