@@ -115,7 +115,12 @@ class MainWindowTest : public QObject {
                                       ++boxes;
                                       return std::optional<std::string>("VondramEKRTQ");
                                     });
+    // The engineer page builds its strip when it is first shown.
+    window->editor().ReFindDev();
+    window->editor().pages.pageButtonClick(PageButton::Engineer);
+    QVERIFY(window->page(7)->isVisible());
     QWidget* logo = window->findChild<QWidget*>("Img_Logo4");
+    QVERIFY(logo);
     QWidget* fireBase = window->findChild<QWidget*>("Img_Base_6");
     for (int i = 0; i < 3; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
     for (int i = 0; i < 1; ++i) QTest::mouseDClick(fireBase, Qt::LeftButton);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+#include <QMovie>
+#include <QWidget>
+
+namespace quill {
+
+/// The busy window (`TFormLoadingUI`): a borderless, always-on-top window showing the turning
+/// animation while the editor talks to the mouse.
+class BusyWindow : public QWidget {
+  Q_OBJECT
+ public:
+  BusyWindow();
+  /// The animation, for tests; null when the resource is missing.
+  QMovie* movie() const { return movie_; }
+
+ private:
+  QLabel* label_;
+  QMovie* movie_ = nullptr;
+};
+
+}  // namespace quill

@@ -1,0 +1,48 @@
+#include "ui/key_dialog.hpp"
+
+#include <QKeyEvent>
+
+#include "app/editor.hpp"
+#include "buttons/key_table.hpp"
+
+namespace quill {
+
+KeyDialog::KeyDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWindow)
+    : SmallDialog("TForm4", mainWindow), editor_(editor), texts_(texts) {
+  edit()->setReadOnly(true);
+  KeyInputDialog& d = editor_.buttons.keyDialog;
+  auto notify = [this] {
+    if (editor_.buttons.onChanged) editor_.buttons.onChanged();
+  };
+  onKey = [&d, notify](QKeyEvent* event) {
+    const int vk =
+        virtualKeyFromQtKey(event->key(), static_cast<std::uint32_t>(event->modifiers()));
+    if (vk != 0) d.keyDown(vk);
+    notify();
+    return true;
+  };
+  connect(okButton(), &QPushButton::clicked, this, [&d, notify] {
+    d.IB_ConfirmClick();
+    notify();
+  });
+  connect(closeButton(), &QPushButton::clicked, this, [&d, notify] {
+    d.IB_CloseClick();
+    notify();
+  });
+}
+
+void KeyDialog::redraw() {
+  const KeyInputDialog& d = editor_.buttons.keyDialog;
+  if (!d.open()) {
+    if (isVisible()) hide();
+    return;
+  }
+  if (!isVisible()) {
+    applyLanguage(editor_.pages.language(), texts_, "Str520", "");
+    showOver(parentWidget());
+  }
+  if (edit()->text() != QString::fromStdString(d.Edt_EditKey))
+    edit()->setText(QString::fromStdString(d.Edt_EditKey));
+}
+
+}  // namespace quill
