@@ -319,10 +319,41 @@ void MainWindow::onClicked(const QString& base) {
 void MainWindow::onViewChanged(ViewPart part) {
   if (redrawing_) return;
   redrawing_ = true;
-  redrawFrame();
-  // Hidden pages only note the change; the shown one draws it.
-  redrawPages({1, 2, 3, 4, 5, 6, 7}, part);
-  redrawDialogs();
+  switch (part) {
+    case ViewPart::Frame:
+    case ViewPart::Pages:
+      redrawFrame();
+      // Hidden pages only note the change; the shown one draws it.
+      redrawPages({1, 2, 3, 4, 5, 6, 7}, part);
+      redrawDialogs();
+      break;
+    case ViewPart::Buttons:
+      if (auto* first = static_cast<SkinnedPage*>(pages_[0]))
+        first->setLocked(editor_.pagesLocked() || editor_.buttons.Disable_All_1);
+      redrawPages({1, 7}, part);
+      redrawDialogs();
+      break;
+    case ViewPart::Tracking:
+    case ViewPart::Fire:
+    case ViewPart::Pointer:
+      redrawPages({2}, part);
+      break;
+    case ViewPart::Lighting:
+      redrawPages({3}, part);
+      break;
+    case ViewPart::Macros:
+      redrawPages({4, 6}, part);
+      break;
+    case ViewPart::Firmware:
+      redrawPages({5}, part);
+      break;
+    case ViewPart::Engineer:
+      redrawPages({7}, part);
+      break;
+    case ViewPart::Status:
+      redrawPages({1, 2, 7}, part);
+      break;
+  }
   redrawing_ = false;
 }
 

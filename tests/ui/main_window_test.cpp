@@ -211,6 +211,45 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(result), QString("A CODE:8204"));
   }
 
+  void aChangeRedrawsOnlyThePagesThatShowIt() {
+    // Pages the user has not opened are not built.
+    for (int n = 2; n <= 7; ++n)
+      QVERIFY2(!window->page(n)->built(), qPrintable(QString::number(n)));
+    QVERIFY(!window->findChild<QWidget*>("Img_Logo4"));
+    window->editor().ReFindDev();
+    auto counts = [this] {
+      std::array<int, 7> c{};
+      for (int n = 1; n <= 7; ++n) c[n - 1] = window->page(n)->redrawCount();
+      return c;
+    };
+    // A button label under the pointer is a change of the button map: page 1 draws it.
+    std::array<int, 7> before = counts();
+    hover(caption("Btn_Key4"), true);
+    std::array<int, 7> after = counts();
+    QCOMPARE(after[0], before[0] + 1);
+    for (int n = 2; n <= 7; ++n) QCOMPARE(after[n - 1], before[n - 1]);
+    hover(caption("Btn_Key4"), false);
+
+    click(caption("Btn_Breath_1"));
+    QVERIFY(window->page(3)->built());
+    before = counts();
+    window->editor().buttons.onChanged();
+    after = counts();
+    QCOMPARE(after, before);  // neither hidden page 1 nor the shown page 3 draws
+    // A page change is drawn by the shown page alone.
+    hover(caption("Btn_Main_3"), true);
+    after = counts();
+    QCOMPARE(after[0], before[0]);
+    QCOMPARE(after[2], before[2] + 1);
+    hover(caption("Btn_Main_3"), false);
+    // Back on page 1, the change it missed is drawn once.
+    before = counts();
+    click(caption("Btn_Main_3"));
+    after = counts();
+    QVERIFY(after[0] > before[0]);
+    QCOMPARE(after[2], before[2]);
+  }
+
   void rendersEveryPageInEveryLanguage() {
     const QString dir = qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders");
     QVERIFY(QDir().mkpath(dir));
