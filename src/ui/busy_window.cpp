@@ -9,8 +9,6 @@ namespace quill {
 BusyWindow::BusyWindow()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       label_(new QLabel(this)) {
-  // A borderless, always-on-top window whose only content is the turning animation; its
-  // background is transparent so only the animation shows.
   setObjectName("TFormLoadingUI");
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -23,8 +21,22 @@ BusyWindow::BusyWindow()
     buffer->open(QIODevice::ReadOnly);
     movie_ = new QMovie(buffer, "gif", this);
     label_->setMovie(movie_);
-    movie_->start();
   }
+}
+
+void BusyWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!movie_) return;
+  if (movie_->state() == QMovie::NotRunning)
+    movie_->start();
+  else
+    movie_->setPaused(false);
+}
+
+void BusyWindow::hideEvent(QHideEvent* event) {
+  // Paused rather than stopped: a movie read from memory cannot start over once stopped.
+  if (movie_ && movie_->state() == QMovie::Running) movie_->setPaused(true);
+  QWidget::hideEvent(event);
 }
 
 }  // namespace quill

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPushButton>
 #include <QtTest>
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "ui/busy_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 #include "ui/small_dialogs.hpp"
@@ -248,6 +250,20 @@ class MainWindowTest : public QObject {
     after = counts();
     QVERIFY(after[0] > before[0]);
     QCOMPARE(after[2], before[2]);
+  }
+
+  void theBusyAnimationRunsOnlyWhileShown() {
+    window->host().showBusy();
+    BusyWindow* busy = window->host().busyWindow();
+    QVERIFY(busy && busy->isVisible());
+    QVERIFY(busy->movie());
+    QCOMPARE(busy->movie()->state(), QMovie::Running);
+    window->host().hideBusy();
+    QVERIFY(!busy->isVisible());
+    QVERIFY(busy->movie()->state() != QMovie::Running);
+    window->host().showBusy();
+    QCOMPARE(busy->movie()->state(), QMovie::Running);
+    window->host().hideBusy();
   }
 
   void rendersEveryPageInEveryLanguage() {
