@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // No display name: the platform would append it to every window title, which must stay
+  // exactly as the editor sets them. The language's title names the application instead.
   QApplication::setApplicationName("quill4410-editor");
-  QApplication::setApplicationDisplayName("Gaming Mouse");
 
   quill::SingleInstance instance(QString::fromUtf8(quill::kMainWindowTitle));
   if (instance.activateRunning()) return 0;

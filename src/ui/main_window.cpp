@@ -265,9 +265,11 @@ void MainWindow::applyTexts(int language) {
   setCaption("Engineer", "Engineer");
   // The button labels keep their function; its name follows the language.
   editor_.buttons.relabelKeys(texts_, language);
-  const QString title = qs(texts_.title(language));
-  QApplication::setApplicationDisplayName(title);
-  host_.setTitle(title);
+  // The title names the application where the desktop shows its name; the window keeps its
+  // own title.
+  applicationTitle_ = qs(texts_.title(language));
+  host_.setTitle(applicationTitle_);
+  if (tray_) tray_->setToolTip(applicationTitle_);
 }
 
 void MainWindow::ApplyLanguage(int language) {

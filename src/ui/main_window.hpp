@@ -49,6 +49,8 @@ class MainWindow : public QWidget {
   QtHost& host() { return host_; }
   /// The page `gbPage1` ... `gbPage7`.
   PageWidget* page(int n) const { return pages_[n - 1]; }
+  /// The application's name where the desktop shows one (the tray icon): the language's title.
+  const QString& applicationTitle() const { return applicationTitle_; }
 
  private:
   void closeEvent(QCloseEvent* event) override;
@@ -68,6 +70,7 @@ class MainWindow : public QWidget {
   const LanguageTexts& texts_;
   SimulatedMouse* sim_;
   QSystemTrayIcon* tray_ = nullptr;
+  QString applicationTitle_;
 
   std::array<PageWidget*, 7> pages_{};
   QHash<QString, SkinButton*> buttons_;        // "Main_3" -> button

@@ -266,6 +266,19 @@ class MainWindowTest : public QObject {
     window->host().hideBusy();
   }
 
+  void titlesStayExactAndTheApplicationNameFollowsTheLanguage() {
+    // A display name would be appended to every window title by the platform.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
+    const QString first = QString::fromStdString(parts->texts.title(1));
+    const QString third = QString::fromStdString(parts->texts.title(3));
+    QVERIFY(first != third);
+    QCOMPARE(window->applicationTitle(), first);
+    click(caption("Btn_Lang3_1"));
+    QCOMPARE(window->applicationTitle(), third);
+    QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
+  }
+
   void rendersEveryPageInEveryLanguage() {
     const QString dir = qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders");
     QVERIFY(QDir().mkpath(dir));
