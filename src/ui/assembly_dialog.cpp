@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "app/editor.hpp"
-#include "buttons/key_table.hpp"
 #include "resources/layout_language.hpp"
+#include "ui/key_events.hpp"
 #include "ui/page_widget.hpp"
 #include "ui/skin.hpp"
 
@@ -24,11 +24,8 @@ class AssemblyEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    const auto mods = event->modifiers();
-    HeldModifiers held{(mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
-                       (mods & Qt::AltModifier) != 0};
-    const int vk = virtualKeyFromQtKey(event->key(), static_cast<std::uint32_t>(mods));
-    if (vk != 0) editor_.buttons.assembly.Edt_AssemblyKeyDown(vk, held);
+    const KeyPress k = keyPressOf(*event);
+    editor_.buttons.assembly.Edt_AssemblyKeyDown(k.virtualKey, k.held);
     if (editor_.buttons.onChanged) editor_.buttons.onChanged();
     event->accept();
   }

@@ -26,6 +26,10 @@ DelayInputDialog::DelayInputDialog(Editor& editor, const LanguageTexts& texts, Q
     d.IB_ConfirmClick();
     notify();
   });
+  connect(cancelButton(), &QPushButton::clicked, this, [&d, notify] {
+    d.IB_CancelClick();
+    notify();
+  });
   connect(closeButton(), &QPushButton::clicked, this, [&d, notify] {
     d.IB_CloseClick();
     notify();
@@ -39,7 +43,7 @@ void DelayInputDialog::redraw() {
     return;
   }
   if (!isVisible()) {
-    applyLanguage(editor_.pages.language(), texts_, "Str521", "");
+    applyLanguage(editor_.pages.language(), texts_, "Str521");
     showOver(parentWidget());
   }
   if (edit()->text() != QString::fromStdString(d.Edt_EditTime))

@@ -1,9 +1,7 @@
 #include "ui/key_dialog.hpp"
 
-#include <QKeyEvent>
-
 #include "app/editor.hpp"
-#include "buttons/key_table.hpp"
+#include "ui/key_events.hpp"
 
 namespace quill {
 
@@ -15,14 +13,17 @@ KeyDialog::KeyDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWi
     if (editor_.buttons.onChanged) editor_.buttons.onChanged();
   };
   onKey = [&d, notify](QKeyEvent* event) {
-    const int vk =
-        virtualKeyFromQtKey(event->key(), static_cast<std::uint32_t>(event->modifiers()));
-    if (vk != 0) d.keyDown(vk);
+    const KeyPress k = keyPressOf(*event);
+    d.keyDown(k.virtualKey, k.held);
     notify();
     return true;
   };
   connect(okButton(), &QPushButton::clicked, this, [&d, notify] {
     d.IB_ConfirmClick();
+    notify();
+  });
+  connect(cancelButton(), &QPushButton::clicked, this, [&d, notify] {
+    d.IB_CancelClick();
     notify();
   });
   connect(closeButton(), &QPushButton::clicked, this, [&d, notify] {
@@ -38,7 +39,7 @@ void KeyDialog::redraw() {
     return;
   }
   if (!isVisible()) {
-    applyLanguage(editor_.pages.language(), texts_, "Str520", "");
+    applyLanguage(editor_.pages.language(), texts_, "Str520");
     showOver(parentWidget());
   }
   if (edit()->text() != QString::fromStdString(d.Edt_EditKey))

@@ -35,7 +35,7 @@ void NameDialog::redraw() {
     return;
   }
   if (!isVisible()) {
-    applyLanguage(editor_.pages.language(), texts_, "Str510", "Str512");
+    applyLanguage(editor_.pages.language(), texts_, "Str510");
     showOver(parentWidget());
   }
   if (edit()->text() != QString::fromStdString(d.Edt_MacroName))

@@ -38,6 +38,12 @@ void hover(QWidget* w, bool enter) {
   QCoreApplication::sendEvent(w, &e);
 }
 
+/// A key press as the platform delivers it, including keys QTest will not synthesise (AltGr).
+void press(QWidget* w, int key, Qt::KeyboardModifiers mods = {}) {
+  QKeyEvent e(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &e);
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -277,6 +283,62 @@ class MainWindowTest : public QObject {
     click(caption("Btn_Lang3_1"));
     QCOMPARE(window->applicationTitle(), third);
     QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
+  }
+
+  void keyDialogsEnterUnknownKeysAsNoneAndSwallowAltGr() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Key5"));
+    QTest::mouseClick(window->findChild<QLabel*>("Key_Assembly"), Qt::LeftButton);
+    QWidget* dlg = window->findChild<QWidget*>("TForm2");
+    QLineEdit* edit = dlg->findChild<QLineEdit*>("Edt_Assembly");
+    press(edit, Qt::Key_AltGr);
+    press(edit, Qt::Key_Q, Qt::GroupSwitchModifier);  // '@' composed with AltGr
+    QCOMPARE(edit->text(), QString());
+    press(edit, Qt::Key_Launch5);  // no entry in the key table
+    QCOMPARE(edit->text(), QString("None"));
+
+    ButtonMap& map = window->editor().buttons;
+    map.keyDialog.FormCreate(true);
+    map.onChanged();
+    SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
+    QVERIFY(keyBox->isVisible());
+    QTest::keyClick(keyBox->edit(), Qt::Key_B);
+    press(keyBox->edit(), Qt::Key_AltGr);
+    QCOMPARE(keyBox->edit()->text(), QString("B"));
+    press(keyBox->edit(), Qt::Key_Launch5);
+    QCOMPARE(keyBox->edit()->text(), QString("None"));
+    QCOMPARE(QString::fromStdString(map.keyDialog.resultText()), QString("None CODE:8200"));
+  }
+
+  void allThreeSmallDialogsHaveOkAndCancel() {
+    ButtonMap& map = window->editor().buttons;
+    const QString ok = QString::fromStdString(parts->texts.LanguageText(1, "Str511"));
+    const QString cancel = QString::fromStdString(parts->texts.LanguageText(1, "Str512"));
+    QVERIFY(!ok.isEmpty() && !cancel.isEmpty());
+    map.nameDialog.FormCreate();
+    map.keyDialog.FormCreate(false);
+    map.delayDialog.FormCreate();
+    map.onChanged();
+    for (const char* name : {"TForm3", "TForm4", "TForm5"}) {
+      SmallDialog* d = window->findChild<SmallDialog*>(name);
+      QVERIFY2(d && d->isVisible(), name);
+      QCOMPARE(d->okButton()->text(), ok);
+      QVERIFY2(d->cancelButton()->isVisible(), name);
+      QCOMPARE(d->cancelButton()->text(), cancel);
+    }
+    // Cancel in the key dialog forgets the key; the dialog stays open.
+    SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
+    QTest::keyClick(keyBox->edit(), Qt::Key_A);
+    QCOMPARE(keyBox->edit()->text(), QString("A"));
+    QTest::mouseClick(keyBox->cancelButton(), Qt::LeftButton);
+    QCOMPARE(keyBox->edit()->text(), QString());
+    QVERIFY(keyBox->isVisible());
+    // Cancel in the delay dialog leaves the shortest delay.
+    SmallDialog* delayBox = window->findChild<SmallDialog*>("TForm5");
+    delayBox->edit()->selectAll();
+    QTest::keyClicks(delayBox->edit(), "250");
+    QTest::mouseClick(delayBox->cancelButton(), Qt::LeftButton);
+    QCOMPARE(delayBox->edit()->text(), QString("1"));
   }
 
   void rendersEveryPageInEveryLanguage() {
