@@ -8,7 +8,8 @@ namespace quill {
 
 /// The busy window (`TFormLoadingUI`): a borderless, always-on-top window showing the turning
 /// animation while the editor talks to the mouse. The animation runs only while the window is
-/// shown, so an idle editor costs no processor time.
+/// shown, so an idle editor costs no processor time. The window takes the shape of the
+/// animation's opaque pixels, as the main window takes its background's.
 class BusyWindow : public QWidget {
   Q_OBJECT
  public:

@@ -17,6 +17,11 @@ void UpdatePage::build() {
   loaded_->setObjectName("lbl_LoadBIN");
 }
 
+QList<QLabel*> UpdatePage::fontTargets() const {
+  // The page's font and colour hold for its labels as for its buttons.
+  return PageWidget::fontTargets() << path_ << loaded_;
+}
+
 void UpdatePage::applyTexts(int language) {
   SkinnedPage::applyTexts(language);
   captions_.insert("LoadBIN", qs(texts_.LanguageText(language, "Str440")));

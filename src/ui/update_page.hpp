@@ -20,6 +20,7 @@ class UpdatePage : public SkinnedPage {
   void build() override;
   void draw() override;
   void applyTexts(int language) override;
+  QList<QLabel*> fontTargets() const override;
 
  private:
   QLabel* path_ = nullptr;    // lbl_BINPath

@@ -12,6 +12,7 @@
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "resources/layout_language.hpp"
 #include "ui/busy_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
@@ -258,7 +259,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(after[2], before[2]);
   }
 
-  void theBusyAnimationRunsOnlyWhileShown() {
+  void theBusyAnimationRunsOnlyWhileShownAndItsCornersAreMasked() {
     window->host().showBusy();
     BusyWindow* busy = window->host().busyWindow();
     QVERIFY(busy && busy->isVisible());
@@ -270,6 +271,13 @@ class MainWindowTest : public QObject {
     window->host().showBusy();
     QCOMPARE(busy->movie()->state(), QMovie::Running);
     window->host().hideBusy();
+    // Its shape leaves the corners out, as the main window's does.
+    const QRegion shape = busy->mask();
+    QVERIFY(!shape.isEmpty());
+    for (QPoint corner : {QPoint(0, 0), QPoint(205, 0), QPoint(0, 195), QPoint(205, 195)})
+      QVERIFY2(!shape.contains(corner),
+               qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
+    QVERIFY(shape.contains(QPoint(103, 98)));
   }
 
   void titlesStayExactAndTheApplicationNameFollowsTheLanguage() {
@@ -339,6 +347,25 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(delayBox->edit(), "250");
     QTest::mouseClick(delayBox->cancelButton(), Qt::LeftButton);
     QCOMPARE(delayBox->edit()->text(), QString("1"));
+  }
+
+  void theUpdatePageLabelsTakeTheLayoutsFontAndColour() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Update_1"));
+    QVERIFY(window->page(5)->isVisible());
+    const LanguageLayout layout = ReadLanguageLayout(1);
+    const LayoutEntry* size = layout.find("Size_I");
+    const LayoutEntry* colour = layout.find("Color_I");
+    QVERIFY(size && colour);
+    for (const char* name : {"lbl_BINPath", "lbl_LoadBIN"}) {
+      QLabel* label = window->findChild<QLabel*>(name);
+      QVERIFY2(label, name);
+      QCOMPARE(label->font().pointSize(), size->value);
+      QCOMPARE(label->palette().color(QPalette::WindowText),
+               QColor(colour->colour.r, colour->colour.g, colour->colour.b));
+      QCOMPARE(label->font().family(),
+               QFont(QString::fromStdString(parts->texts.fontName(1))).family());
+    }
   }
 
   void rendersEveryPageInEveryLanguage() {
