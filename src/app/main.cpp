@@ -1,4 +1,5 @@
-// Program entry of quill4410-editor: one running copy, the application title, the main window.
+// Program entry of quill4410-editor: one running copy, then backend, host and Editor composed
+// and given to the main window.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "ui/app_options.hpp"
+#include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 #include "ui/sim_window.hpp"
 #include "ui/single_instance.hpp"
@@ -44,13 +46,15 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // No display name: the platform would append it to every window title, which must stay
+  // exactly as the editor sets them. The language's title names the application instead.
   QApplication::setApplicationName("quill4410-editor");
-  QApplication::setApplicationDisplayName("Gaming Mouse");
 
   quill::SingleInstance instance(QString::fromUtf8(quill::kMainWindowTitle));
   if (instance.activateRunning()) return 0;
 
-  quill::MainWindow window(options);
+  const std::unique_ptr<quill::Composition> parts = quill::compose(options);
+  quill::MainWindow window(*parts->editor, parts->host, parts->texts, parts->sim);
   instance.listen([&window] { window.bringToFront(); });
   window.show();
   FirstExposeReport startupReport;

@@ -54,8 +54,8 @@ void KeyInputDialog::FormCreate(bool pressMode) {
   open_ = true;
 }
 
-void KeyInputDialog::keyDown(int virtualKey) {
-  if (!open_) return;
+void KeyInputDialog::keyDown(int virtualKey, HeldModifiers held) {
+  if (!open_ || (held.ctrl && held.alt)) return;
   const int index = keyIndexOfVirtualKey(virtualKey);
   Edt_EditKey = std::string(keyIndexName(index));
   usage_ = keyIndexUsage(index);
@@ -71,6 +71,12 @@ void KeyInputDialog::IB_ConfirmClick() {
   if (!open_ || !taken_) return;
   open_ = false;
   if (onConfirm) onConfirm(Edt_EditKey, resultText());
+}
+
+void KeyInputDialog::IB_CancelClick() {
+  Edt_EditKey.clear();
+  usage_ = 0;
+  taken_ = false;
 }
 
 // --- delay dialog ----------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "buttons/assembly_key.hpp"
+
 namespace quill {
 
 /// The macro name dialog (`TForm3`, title Str510 "Macro Name", buttons Str511 "OK" and Str512
@@ -37,12 +39,16 @@ class KeyInputDialog {
   /// `pressMode`: the macro editor inserts a key press (else a key release).
   void FormCreate(bool pressMode);
   bool open() const { return open_; }
-  /// A key went down (Windows virtual-key code).
-  void keyDown(int virtualKey);
+  /// A key went down (Windows virtual-key code); a code the key table lacks enters "None".
+  /// A key that arrives with Ctrl and Alt held together (AltGr and what it composes) is
+  /// swallowed: it is no key of its own.
+  void keyDown(int virtualKey, HeldModifiers held = {});
   /// "A CODE:8204" for A in press mode; empty before a key was taken.
   std::string resultText() const;
   /// Hands the shown name and the result line to `onConfirm` and closes; nothing without a key.
   void IB_ConfirmClick();
+  /// Str512 "Cancel": forgets the key taken; the dialog stays open.
+  void IB_CancelClick();
   void IB_CloseClick() { open_ = false; }
 
   std::string Edt_EditKey;
@@ -68,6 +74,8 @@ class DelayDialog {
   /// above 65535 becomes "65535". Text that is no number (pasted) becomes "1".
   void setText(std::string_view text);
   void IB_ConfirmClick();
+  /// Str512 "Cancel": empties the edit, which holds the shortest delay then; stays open.
+  void IB_CancelClick() { setText({}); }
   void IB_CloseClick() { open_ = false; }
 
   std::string Edt_EditTime = "1";

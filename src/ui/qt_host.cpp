@@ -1,9 +1,9 @@
 #include "ui/qt_host.hpp"
 
-#include "resources/resource_store.hpp"
+#include "ui/busy_window.hpp"
+#include "ui/message_dialog.hpp"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMovie>
 #include <QProxyStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -77,26 +76,7 @@ void QtHost::pumpEvents() {
 }
 
 void QtHost::showBusy() {
-  if (!busy_) {
-    // A borderless, always-on-top window whose only content is the turning animation; its
-    // background is transparent so only the animation shows.
-    busy_ = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
-    busy_->setObjectName("TFormLoadingUI");
-    busy_->setAttribute(Qt::WA_TranslucentBackground);
-    busy_->setAttribute(Qt::WA_ShowWithoutActivating);
-    busy_->setFixedSize(206, 196);
-    auto* label = new QLabel(busy_);
-    label->setGeometry(3, 2, 200, 192);
-    if (auto bytes = findResource("WaitGif")) {
-      auto* buffer = new QBuffer(busy_);
-      buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
-                                              static_cast<qsizetype>(bytes->size())));
-      buffer->open(QIODevice::ReadOnly);
-      auto* movie = new QMovie(buffer, "gif", busy_);
-      label->setMovie(movie);
-      movie->start();
-    }
-  }
+  if (!busy_) busy_ = new BusyWindow;
   if (mainWindow_) {
     const QRect m = mainWindow_->frameGeometry();
     // The first time it sits 40 pixels lower, as the busy window does when it is created.
@@ -119,11 +99,7 @@ void QtHost::message(std::string_view text) {
     messageSink_(std::string(text));
     return;
   }
-  QMessageBox box(mainWindow_);
-  box.setWindowTitle(title_);
-  box.setText(qs(text).replace('\r', '\n'));
-  box.setStandardButtons(QMessageBox::Ok);
-  if (!fontFamily_.isEmpty()) box.setFont(QFont(fontFamily_));
+  MessageDialog box(title_, qs(text), fontFamily_, mainWindow_);
   box.exec();
 }
 

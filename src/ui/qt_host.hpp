@@ -11,6 +11,8 @@
 
 namespace quill {
 
+class BusyWindow;
+
 /// The Host of the window: real time, the busy window, modal dialogs and Qt timers.
 ///
 /// Waits let pending window messages run, but hold back the user's input until the operation
@@ -55,12 +57,14 @@ class QtHost : public QObject, public Host {
   void startTimer(TimerId id, int ms) override;
   void stopTimer(TimerId id) override;
   void post(std::function<void()> onUiThread) override;
+  /// The busy window once it has been shown; null before.
+  BusyWindow* busyWindow() const { return busy_; }
 
  private:
   QTimer* timer(TimerId id);
 
   QPointer<QWidget> mainWindow_;
-  QWidget* busy_ = nullptr;
+  BusyWindow* busy_ = nullptr;
   bool busyPlaced_ = false;
   std::map<TimerId, QTimer*> timers_;
   std::function<void(TimerId)> onTimer_;

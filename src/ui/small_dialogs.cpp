@@ -36,8 +36,7 @@ SmallDialog::SmallDialog(const QString& objectName, QWidget* parent)
   hide();
 }
 
-void SmallDialog::applyLanguage(int language, const LanguageTexts& texts, const char* titleKey,
-                                const char* cancelKey) {
+void SmallDialog::applyLanguage(int language, const LanguageTexts& texts, const char* titleKey) {
   const QString family = qs(texts.fontName(language));
   const LanguageLayout l = ReadDialogLayout(language, LayoutFamily::L);
   for (const LayoutEntry& e : l.entries) {
@@ -65,11 +64,8 @@ void SmallDialog::applyLanguage(int language, const LanguageTexts& texts, const 
   title_->adjustSize();
   ok_->setText(qs(texts.LanguageText(language, "Str511")));
   ok_->adjustSize();
-  cancel_->setVisible(cancelKey && *cancelKey);
-  if (cancelKey && *cancelKey) {
-    cancel_->setText(qs(texts.LanguageText(language, cancelKey)));
-    cancel_->adjustSize();
-  }
+  cancel_->setText(qs(texts.LanguageText(language, "Str512")));
+  cancel_->adjustSize();
 }
 
 void SmallDialog::showOver(QWidget* over) {

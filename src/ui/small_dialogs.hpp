@@ -12,14 +12,14 @@ namespace quill {
 
 /// The look shared by the small dialogs of the macro editor (macro name, one key, delay time):
 /// the "Msg" picture with a title, one edit field and OK / Cancel buttons, laid out by the
-/// language's dialog layout.
+/// language's dialog layout. Each dialog is a class of its own over it.
 class SmallDialog : public QWidget {
   Q_OBJECT
  public:
   SmallDialog(const QString& objectName, QWidget* parent);
-  /// Texts, font and positions of a language; `cancelKey` empty: no Cancel button.
-  void applyLanguage(int language, const LanguageTexts& texts, const char* titleKey,
-                     const char* cancelKey);
+  /// Texts, font and positions of a language: the title's text, Str511 "OK" and Str512
+  /// "Cancel".
+  void applyLanguage(int language, const LanguageTexts& texts, const char* titleKey);
   /// Shows it centred on `over`.
   void showOver(QWidget* over);
   QLineEdit* edit() const { return edit_; }

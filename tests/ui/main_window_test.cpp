@@ -6,11 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPushButton>
 #include <QtTest>
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "resources/layout_language.hpp"
+#include "ui/busy_window.hpp"
+#include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 #include "ui/small_dialogs.hpp"
 
@@ -35,11 +39,18 @@ void hover(QWidget* w, bool enter) {
   QCoreApplication::sendEvent(w, &e);
 }
 
+/// A key press as the platform delivers it, including keys QTest will not synthesise (AltGr).
+void press(QWidget* w, int key, Qt::KeyboardModifiers mods = {}) {
+  QKeyEvent e(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &e);
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<Composition> parts;
   std::unique_ptr<MainWindow> window;
   std::vector<std::string> messages;
 
@@ -48,13 +59,17 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    window = std::make_unique<MainWindow>(testOptions());
+    parts = compose(testOptions());
+    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
     window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
                                     [] { return std::optional<std::string>(); });
     window->show();
   }
-  void cleanup() { window.reset(); }
+  void cleanup() {
+    window.reset();
+    parts.reset();
+  }
 
   void startsLockedOnOfficeModeAndPageButtonsNeedTheMouse() {
     QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
@@ -109,7 +124,12 @@ class MainWindowTest : public QObject {
                                       ++boxes;
                                       return std::optional<std::string>("VondramEKRTQ");
                                     });
+    // The engineer page builds its strip when it is first shown.
+    window->editor().ReFindDev();
+    window->editor().pages.pageButtonClick(PageButton::Engineer);
+    QVERIFY(window->page(7)->isVisible());
     QWidget* logo = window->findChild<QWidget*>("Img_Logo4");
+    QVERIFY(logo);
     QWidget* fireBase = window->findChild<QWidget*>("Img_Base_6");
     for (int i = 0; i < 3; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
     for (int i = 0; i < 1; ++i) QTest::mouseDClick(fireBase, Qt::LeftButton);
@@ -198,6 +218,154 @@ class MainWindowTest : public QObject {
     QTest::keyClick(keyBox->edit(), Qt::Key_A);
     QTest::mouseClick(keyBox->okButton(), Qt::LeftButton);
     QCOMPARE(QString::fromStdString(result), QString("A CODE:8204"));
+  }
+
+  void aChangeRedrawsOnlyThePagesThatShowIt() {
+    // Pages the user has not opened are not built.
+    for (int n = 2; n <= 7; ++n)
+      QVERIFY2(!window->page(n)->built(), qPrintable(QString::number(n)));
+    QVERIFY(!window->findChild<QWidget*>("Img_Logo4"));
+    window->editor().ReFindDev();
+    auto counts = [this] {
+      std::array<int, 7> c{};
+      for (int n = 1; n <= 7; ++n) c[n - 1] = window->page(n)->redrawCount();
+      return c;
+    };
+    // A button label under the pointer is a change of the button map: page 1 draws it.
+    std::array<int, 7> before = counts();
+    hover(caption("Btn_Key4"), true);
+    std::array<int, 7> after = counts();
+    QCOMPARE(after[0], before[0] + 1);
+    for (int n = 2; n <= 7; ++n) QCOMPARE(after[n - 1], before[n - 1]);
+    hover(caption("Btn_Key4"), false);
+
+    click(caption("Btn_Breath_1"));
+    QVERIFY(window->page(3)->built());
+    before = counts();
+    window->editor().buttons.changed();
+    after = counts();
+    QCOMPARE(after, before);  // neither hidden page 1 nor the shown page 3 draws
+    // A page change is drawn by the shown page alone.
+    hover(caption("Btn_Main_3"), true);
+    after = counts();
+    QCOMPARE(after[0], before[0]);
+    QCOMPARE(after[2], before[2] + 1);
+    hover(caption("Btn_Main_3"), false);
+    // Back on page 1, the change it missed is drawn once.
+    before = counts();
+    click(caption("Btn_Main_3"));
+    after = counts();
+    QVERIFY(after[0] > before[0]);
+    QCOMPARE(after[2], before[2]);
+  }
+
+  void theBusyAnimationRunsOnlyWhileShownAndItsCornersAreMasked() {
+    window->host().showBusy();
+    BusyWindow* busy = window->host().busyWindow();
+    QVERIFY(busy && busy->isVisible());
+    QVERIFY(busy->movie());
+    QCOMPARE(busy->movie()->state(), QMovie::Running);
+    window->host().hideBusy();
+    QVERIFY(!busy->isVisible());
+    QVERIFY(busy->movie()->state() != QMovie::Running);
+    window->host().showBusy();
+    QCOMPARE(busy->movie()->state(), QMovie::Running);
+    window->host().hideBusy();
+    // Its shape leaves the corners out, as the main window's does.
+    const QRegion shape = busy->mask();
+    QVERIFY(!shape.isEmpty());
+    for (QPoint corner : {QPoint(0, 0), QPoint(205, 0), QPoint(0, 195), QPoint(205, 195)})
+      QVERIFY2(!shape.contains(corner),
+               qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
+    QVERIFY(shape.contains(QPoint(103, 98)));
+  }
+
+  void titlesStayExactAndTheApplicationNameFollowsTheLanguage() {
+    // A display name would be appended to every window title by the platform.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
+    const QString first = QString::fromStdString(parts->texts.title(1));
+    const QString third = QString::fromStdString(parts->texts.title(3));
+    QVERIFY(first != third);
+    QCOMPARE(window->applicationTitle(), first);
+    click(caption("Btn_Lang3_1"));
+    QCOMPARE(window->applicationTitle(), third);
+    QCOMPARE(window->windowTitle(), QString("QUILL4410 Gaming Mouse v1.0"));
+  }
+
+  void keyDialogsEnterUnknownKeysAsNoneAndSwallowAltGr() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Key5"));
+    QTest::mouseClick(window->findChild<QLabel*>("Key_Assembly"), Qt::LeftButton);
+    QWidget* dlg = window->findChild<QWidget*>("TForm2");
+    QLineEdit* edit = dlg->findChild<QLineEdit*>("Edt_Assembly");
+    press(edit, Qt::Key_AltGr);
+    press(edit, Qt::Key_Q, Qt::GroupSwitchModifier);  // '@' composed with AltGr
+    QCOMPARE(edit->text(), QString());
+    press(edit, Qt::Key_Launch5);  // no entry in the key table
+    QCOMPARE(edit->text(), QString("None"));
+
+    ButtonMap& map = window->editor().buttons;
+    map.keyDialog.FormCreate(true);
+    map.changed();
+    SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
+    QVERIFY(keyBox->isVisible());
+    QTest::keyClick(keyBox->edit(), Qt::Key_B);
+    press(keyBox->edit(), Qt::Key_AltGr);
+    QCOMPARE(keyBox->edit()->text(), QString("B"));
+    press(keyBox->edit(), Qt::Key_Launch5);
+    QCOMPARE(keyBox->edit()->text(), QString("None"));
+    QCOMPARE(QString::fromStdString(map.keyDialog.resultText()), QString("None CODE:8200"));
+  }
+
+  void allThreeSmallDialogsHaveOkAndCancel() {
+    ButtonMap& map = window->editor().buttons;
+    const QString ok = QString::fromStdString(parts->texts.LanguageText(1, "Str511"));
+    const QString cancel = QString::fromStdString(parts->texts.LanguageText(1, "Str512"));
+    QVERIFY(!ok.isEmpty() && !cancel.isEmpty());
+    map.nameDialog.FormCreate();
+    map.keyDialog.FormCreate(false);
+    map.delayDialog.FormCreate();
+    map.changed();
+    for (const char* name : {"TForm3", "TForm4", "TForm5"}) {
+      SmallDialog* d = window->findChild<SmallDialog*>(name);
+      QVERIFY2(d && d->isVisible(), name);
+      QCOMPARE(d->okButton()->text(), ok);
+      QVERIFY2(d->cancelButton()->isVisible(), name);
+      QCOMPARE(d->cancelButton()->text(), cancel);
+    }
+    // Cancel in the key dialog forgets the key; the dialog stays open.
+    SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
+    QTest::keyClick(keyBox->edit(), Qt::Key_A);
+    QCOMPARE(keyBox->edit()->text(), QString("A"));
+    QTest::mouseClick(keyBox->cancelButton(), Qt::LeftButton);
+    QCOMPARE(keyBox->edit()->text(), QString());
+    QVERIFY(keyBox->isVisible());
+    // Cancel in the delay dialog leaves the shortest delay.
+    SmallDialog* delayBox = window->findChild<SmallDialog*>("TForm5");
+    delayBox->edit()->selectAll();
+    QTest::keyClicks(delayBox->edit(), "250");
+    QTest::mouseClick(delayBox->cancelButton(), Qt::LeftButton);
+    QCOMPARE(delayBox->edit()->text(), QString("1"));
+  }
+
+  void theUpdatePageLabelsTakeTheLayoutsFontAndColour() {
+    window->editor().ReFindDev();
+    click(caption("Btn_Update_1"));
+    QVERIFY(window->page(5)->isVisible());
+    const LanguageLayout layout = ReadLanguageLayout(1);
+    const LayoutEntry* size = layout.find("Size_I");
+    const LayoutEntry* colour = layout.find("Color_I");
+    QVERIFY(size && colour);
+    for (const char* name : {"lbl_BINPath", "lbl_LoadBIN"}) {
+      QLabel* label = window->findChild<QLabel*>(name);
+      QVERIFY2(label, name);
+      QCOMPARE(label->font().pointSize(), size->value);
+      QCOMPARE(label->palette().color(QPalette::WindowText),
+               QColor(colour->colour.r, colour->colour.g, colour->colour.b));
+      QCOMPARE(label->font().family(),
+               QFont(QString::fromStdString(parts->texts.fontName(1))).family());
+    }
   }
 
   void rendersEveryPageInEveryLanguage() {

@@ -1,0 +1,26 @@
+#include "ui/composition.hpp"
+
+#include "app/backends.hpp"
+
+namespace quill {
+
+std::unique_ptr<Composition> compose(const AppOptions& options) {
+  auto c = std::make_unique<Composition>();
+  Composition* self = c.get();
+  c->host.setVirtualTime(options.virtualTime);
+  BackendChoice choice;
+  choice.simulate = options.simulate;
+  Backend backend = makeBackend(std::move(choice), [self] { return self->host.nowUs(); });
+  c->hid = std::move(backend.hid);
+  c->sim = backend.sim;
+  EditorConfig config;
+  config.presetSet = backend.presetSet;
+  config.text = [self](std::string_view key) {
+    return self->texts.LanguageText(self->editor ? self->editor->pages.language() : 1, key);
+  };
+  c->editor = std::make_unique<Editor>(*c->hid, c->host, config);
+  c->host.setTimerHandler([self](TimerId id) { self->editor->onTimer(id); });
+  return c;
+}
+
+}  // namespace quill

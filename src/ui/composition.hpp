@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "app/editor.hpp"
+#include "device/hid_backend.hpp"
+#include "resources/language.hpp"
+#include "ui/app_options.hpp"
+#include "ui/qt_host.hpp"
+
+namespace quill {
+
+class SimulatedMouse;
+
+/// What the window runs on: the host, the backend (the mouse on USB or a simulated one) and the
+/// Editor over them, with the language texts both share. Built by `compose`; the window is given
+/// its parts and must go before it.
+struct Composition {
+  QtHost host;
+  LanguageTexts texts = LanguageTexts::fromResourceStore();
+  std::unique_ptr<HidBackend> hid;
+  SimulatedMouse* sim = nullptr;
+  std::unique_ptr<Editor> editor;
+};
+
+/// Builds host, backend and Editor for the given options; the Editor's language texts follow
+/// the language its pages show.
+std::unique_ptr<Composition> compose(const AppOptions& options);
+
+}  // namespace quill
