@@ -428,3 +428,23 @@ TEST(UpdatingUI, NoActionWrites) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(FlashMouse, LiveWritesUseTheSameAddressesAndTheRateKeepsTheOtherBits) {
+  TrackingRig rig({}, StorageKind::Flash);
+  Tracking& t = rig.t();
+  ASSERT_EQ(t.cpiLevelCount, 4);
+  t.DPInVlaue_OnClick(4, 4);
+  t.ReportRate_OnClick(0);
+  EXPECT_THAT(rig.writes(), ElementsAre(setting(0x2D, 0x36), setting(0xA6, 0x00),
+                                        setting(0xA6, 0x01), setting(0x04, 0xCF)));
+  EXPECT_EQ(rig.commands(0x0E).size(), 1u);
+  EXPECT_EQ(rig.editor.state(), EditorState::Ready);
+  EXPECT_EQ(t.reportRate, 125);
+  EXPECT_EQ(t.levelValueText(4), "800") << "read again after the restart";
+}
+
+}  // namespace
+}  // namespace quill
