@@ -35,7 +35,7 @@ struct OptionHelp {
 };
 
 constexpr OptionHelp kOptions[] = {
-    {"--json", "print devices, info, dump and buttons as JSON"},
+    {"--json", "print devices, info, dump, buttons and cpi as JSON"},
     {"--lang=1|2|3",
      "language of function names and messages: 1 Portuguese, 2 Chinese, 3 English (the default)"},
     {"--simulate[=i2c|flash]",

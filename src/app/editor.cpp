@@ -46,6 +46,7 @@ EditContext Editor::context() {
 
 void Editor::modeSelected(int m) {
   buttons.modeSelected(m);
+  tracking.RefreshAIMKey(mode);
 }
 
 std::string Editor::text(std::string_view key) const {
@@ -98,6 +99,7 @@ StatusEffects Editor::statusEffects() {
     mode = profile + 1;
     pages.markMode(mode);
     buttons.showProfile(mode);
+    tracking.RefreshAIMKey(mode);
     viewChanged();
   };
   return e;
@@ -120,6 +122,7 @@ void Editor::FormCreate() {
   if (read.error) host_.message(read.error->message());
   if (config_.revManuId) layoutOptions.Rev_Manu_ID = *config_.revManuId;
   if (config_.revProId) layoutOptions.Rev_Pro_ID = *config_.revProId;
+  tracking.DPILED_Status = layoutOptions.DPILED_Status;
 
   // The preset images fix the storage kind this editor serves and the mouse's identifiers.
   std::optional<std::vector<std::uint8_t>> preset1 =

@@ -186,7 +186,8 @@ class Editor {
   /// Pages, navigation, hover pictures and hidden mode.
   Pages pages{edit_, host_, [this](std::string_view key) { return text(key); }};
   // One controller per subsystem.
-  Tracking tracking{context()};
+  Tracking tracking{context(),
+                    TrackingHooks{[this] { ResetMouse(); }, [this] { buttons.HideAllMenu(); }}};
   FireKeys fire{context()};
   Lighting lighting{context()};
   Pointer pointer{context()};

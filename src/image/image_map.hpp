@@ -143,7 +143,9 @@ constexpr std::size_t storageKindByteAddress(StorageKind kind) {
 // --- VendorSection fields used across the program -----------------------------------------------
 namespace vendor {
 inline constexpr std::size_t kVendorIdHigh = 0, kProductIdHigh = 2;
-inline constexpr std::size_t kChipOptions = 4;  ///< controller type, report rate, enhancement
+inline constexpr std::size_t kChipOptions = 4;   ///< controller type, report rate, enhancement
+inline constexpr unsigned kReportRateShift = 4;  ///< the report rate is bits 5-4 of kChipOptions
+inline constexpr std::uint8_t kReportRateMask = 0x30;
 inline constexpr std::size_t kPackageOptions = 5;
 inline constexpr std::size_t kSensorOptions = 6;
 inline constexpr std::size_t kLedOptions = 7;

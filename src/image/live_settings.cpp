@@ -23,6 +23,16 @@ bool LiveSettings::writeVendorByte(std::size_t offset, std::uint8_t value) {
   return port_.writeSetting(static_cast<std::uint8_t>(offset), value, 0, 0, 1);
 }
 
+bool LiveSettings::writeVendorBytes(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > 3 || offset + bytes.size() > vendor::kChecksum) return false;
+  std::copy(bytes.begin(), bytes.end(), image_.VendorSection.begin() + static_cast<long>(offset));
+  image_.SetVendorChecksum();
+  std::array<std::uint8_t, 3> b{};
+  std::copy(bytes.begin(), bytes.end(), b.begin());
+  return port_.writeSetting(static_cast<std::uint8_t>(offset), b[0], b[1], b[2],
+                            static_cast<std::uint8_t>(bytes.size()));
+}
+
 bool LiveSettings::writeVendorCode(std::size_t offset, const std::array<std::uint8_t, 4>& code) {
   if (offset + 4 > vendor::kChecksum) return false;
   std::copy(code.begin(), code.end(), image_.VendorSection.begin() + static_cast<long>(offset));

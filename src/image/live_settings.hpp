@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "base/block_result.hpp"
 #include "image/config_image.hpp"
@@ -28,6 +29,8 @@ class LiveSettings {
 
   /// One vendor-section byte at `offset` (0..162).
   bool writeVendorByte(std::size_t offset, std::uint8_t value);
+  /// One to three vendor-section bytes from `offset` in one command (a level's colour).
+  bool writeVendorBytes(std::size_t offset, std::span<const std::uint8_t> bytes);
   /// A four-byte key function code at vendor `offset` (a combo slot).
   bool writeVendorCode(std::size_t offset, const std::array<std::uint8_t, 4>& code);
   /// The whole working vendor section, three bytes a command (the combination switches).
