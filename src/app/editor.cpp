@@ -327,6 +327,8 @@ void Editor::DataBufToUI() {
 
 void Editor::RefreshUI() {
   tracking.refreshFromImage();
+  // Before the button map: the fire keys' settings name its fire-key codes.
+  fire.refreshFromImage();
   lighting.refreshFromImage();
   engineer.refreshFromImage();
   viewChanged();
