@@ -140,6 +140,7 @@ void Editor::FormCreate() {
   }
   started_ = true;
   RefreshErrorAP();
+  pointer.refresh();
   CandidateIds[0] = {vid, pid};
   CandidateIds[1] = {0, 0};
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
@@ -310,6 +311,7 @@ bool Editor::Btn_Read() {
   image.UnpackImage(kind);
   firmware.refreshFromImage(kind);
   DataBufToUI();
+  pointer.refresh();
   RefreshAfterRead();
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
