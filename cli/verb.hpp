@@ -67,6 +67,8 @@ const Verb* findVerb(std::string_view name);
 std::vector<Verb> deviceVerbs();
 std::vector<Verb> imageVerbs();
 std::vector<Verb> buttonVerbs();
+std::vector<Verb> fireVerbs();
+std::vector<Verb> pointerVerbs();
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".

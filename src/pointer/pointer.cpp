@@ -68,15 +68,17 @@ bool segmentLit(int level, int segment, bool singleLit) {
 
 // --- the controller ------------------------------------------------------------------------------
 
-void Pointer::setBackends(PointerStore* store, PointerApplier* applier) {
+void Pointer::setBackends(PointerStore* store, PointerApplier* applier, std::string unavailable) {
   store_ = store;
   applier_ = applier;
+  unavailable_ = std::move(unavailable);
   desktop_.reset();
 }
 
 std::string Pointer::applyNotice() const {
   if (applier_) return {};
-  return "No way to apply pointer settings on this desktop was found: the values are kept and "
+  return (unavailable_.empty() ? std::string() : unavailable_ + " ") +
+         "No way to apply pointer settings on this desktop was found: the values are kept and "
          "not applied.";
 }
 

@@ -125,7 +125,8 @@ class Pointer {
   explicit Pointer(EditContext ctx) : ctx_(std::move(ctx)) {}
 
   /// The store and the applier (either may be null: nothing kept, or nothing applied).
-  void setBackends(PointerStore* store, PointerApplier* applier);
+  /// `unavailable` says why no applier is there, when one was asked for.
+  void setBackends(PointerStore* store, PointerApplier* applier, std::string unavailable = {});
 
   /// What the sliders and boxes show.
   PointerSettings shown;
@@ -170,6 +171,7 @@ class Pointer {
   PointerApplier* applier_ = nullptr;
   PointerHeld held_;
   std::optional<DesktopPointer> desktop_;
+  std::string unavailable_;
 };
 
 }  // namespace quill
