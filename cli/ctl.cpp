@@ -25,6 +25,8 @@ struct CtlOptions {
   std::string simLog;
   bool json = false;
   bool help = false;
+  std::string pointerStore;
+  PointerApply pointerApply = PointerApply::Auto;
   int language = 3;  ///< names of button functions; English unless --lang chooses another
   std::vector<std::string> command;
 };
@@ -47,6 +49,12 @@ constexpr OptionHelp kOptions[] = {
     {"--sim-log=FILE",
      "append every report exchanged with the simulated mouse to FILE, one line each: "
      "set|get|input and the bytes in hex"},
+    {"--pointer-store=FILE",
+     "keep the pointer settings in FILE (default: quill4410/pointer.ini in the user's "
+     "configuration folder)"},
+    {"--pointer-apply=none|auto|gnome|x11",
+     "apply pointer settings to nothing, to the desktop found (the default), to GNOME's "
+     "settings or to the X11 pointer control"},
     {"--help", "show this text"},
 };
 
@@ -104,6 +112,19 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CtlOption
     } else if (a.rfind("--sim-log=", 0) == 0) {
       o.simLog = a.substr(10);
       if (o.simLog.empty()) return "--sim-log needs a file name";
+    } else if (a.rfind("--pointer-store=", 0) == 0) {
+      o.pointerStore = a.substr(16);
+      if (o.pointerStore.empty()) return "--pointer-store needs a file name";
+    } else if (a == "--pointer-apply=none") {
+      o.pointerApply = PointerApply::None;
+    } else if (a == "--pointer-apply=auto") {
+      o.pointerApply = PointerApply::Auto;
+    } else if (a == "--pointer-apply=gnome") {
+      o.pointerApply = PointerApply::Gnome;
+    } else if (a == "--pointer-apply=x11") {
+      o.pointerApply = PointerApply::X11;
+    } else if (a.rfind("--pointer-apply=", 0) == 0) {
+      return "unknown pointer applier in " + a + " (use none, auto, gnome or x11)";
     } else if (a.rfind("--", 0) == 0) {
       return "unknown option " + a;
     } else {
@@ -211,6 +232,10 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
   config.presetSet = backend.presetSet;
   config.text = verbArgs.chosen;
   Editor editor(*hid, host, config);
+  // The pointer settings are read at start-up, so their store and applier come first.
+  PointerBackends pointerBackends = makePointerBackends(o.pointerStore, o.pointerApply);
+  editor.pointer.setBackends(pointerBackends.store.get(), pointerBackends.applier.get(),
+                             pointerBackends.notice);
   std::vector<std::string> messages;
   std::vector<std::string> restartMessages;
   host.setMessageSink([&](const std::string& m) {

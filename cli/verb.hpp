@@ -68,6 +68,8 @@ std::vector<Verb> deviceVerbs();
 std::vector<Verb> imageVerbs();
 std::vector<Verb> buttonVerbs();
 std::vector<Verb> trackingVerbs();
+std::vector<Verb> fireVerbs();
+std::vector<Verb> pointerVerbs();
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".

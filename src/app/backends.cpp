@@ -3,6 +3,11 @@
 #include "device/simulated_mouse.hpp"
 #include "device/system_hid.hpp"
 #include "image/presets.hpp"
+#include "pointer/gnome_applier.hpp"
+#include "pointer/ini_store.hpp"
+#include "pointer/x11_applier.hpp"
+
+#include <cstdlib>
 
 namespace quill {
 
@@ -22,6 +27,33 @@ Backend makeBackend(BackendChoice choice, std::function<std::uint64_t()> clock) 
   b.sim = mouse.get();
   b.hid = std::move(mouse);
   b.presetSet = kind;
+  return b;
+}
+
+PointerBackends makePointerBackends(const std::string& storePath, PointerApply apply) {
+  PointerBackends b;
+  b.store = std::make_unique<IniPointerStore>(storePath.empty() ? IniPointerStore::defaultPath()
+                                                                : storePath);
+  switch (apply) {
+    case PointerApply::None:
+      break;
+    case PointerApply::Gnome:
+      b.applier = GnomePointerApplier::open();
+      if (!b.applier) b.notice = "GNOME's mouse settings are not available here.";
+      break;
+    case PointerApply::X11:
+      b.applier = X11PointerApplier::open();
+      if (!b.applier) b.notice = "No X11 display opens here.";
+      break;
+    case PointerApply::Auto: {
+      // Under GNOME its settings daemon owns the pointer, on X11 and on Wayland alike.
+      const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+      if (desktop && std::string(desktop).find("GNOME") != std::string::npos)
+        b.applier = GnomePointerApplier::open();
+      if (!b.applier) b.applier = X11PointerApplier::open();
+      break;
+    }
+  }
   return b;
 }
 

@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "device/hid_backend.hpp"
 #include "image/storage_kind.hpp"
+#include "pointer/pointer.hpp"
 
 namespace quill {
 
@@ -33,5 +35,21 @@ struct BackendChoice {
 /// The one place that chooses between the platform's HID backend and the simulated mouse.
 /// `clock` gives the simulated mouse its time (the host's clock, virtual in tests).
 Backend makeBackend(BackendChoice choice, std::function<std::uint64_t()> clock);
+
+/// Which desktop the pointer settings are applied to.
+enum class PointerApply { None, Auto, Gnome, X11 };
+
+/// Where the pointer settings are kept and how they reach the desktop.
+struct PointerBackends {
+  std::unique_ptr<PointerStore> store;
+  std::unique_ptr<PointerApplier> applier;  ///< null when none is available or wanted
+  /// Why the applier asked for is not there; empty when it is, or none was asked for.
+  std::string notice;
+};
+
+/// The INI store at `storePath` (the user's configuration folder when empty) and the applier:
+/// with `Auto` GNOME's settings on a GNOME desktop, else the X11 pointer control when a display
+/// opens, else none.
+PointerBackends makePointerBackends(const std::string& storePath, PointerApply apply);
 
 }  // namespace quill

@@ -143,6 +143,7 @@ void Editor::FormCreate() {
   }
   started_ = true;
   RefreshErrorAP();
+  pointer.refresh();
   CandidateIds[0] = {vid, pid};
   CandidateIds[1] = {0, 0};
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
@@ -313,6 +314,7 @@ bool Editor::Btn_Read() {
   image.UnpackImage(kind);
   firmware.refreshFromImage(kind);
   DataBufToUI();
+  pointer.refresh();
   RefreshAfterRead();
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
@@ -330,6 +332,8 @@ void Editor::DataBufToUI() {
 
 void Editor::RefreshUI() {
   tracking.refreshFromImage();
+  // Before the button map: the fire keys' settings name its fire-key codes.
+  fire.refreshFromImage();
   lighting.refreshFromImage();
   engineer.refreshFromImage();
   viewChanged();

@@ -581,6 +581,7 @@ TEST(Sources, FireKeysAndGunCodesComeFromTheirPartsOrTheImage) {
     record[at + 1] = 0;
     record[at + 2] = static_cast<std::uint8_t>(10 * n);
   }
+  rig.editor.fire.refreshFromImage();  // the fire keys show the record as a read would
   rig.editor.fire.continuous = {false, false, false};
   EXPECT_EQ(map.KeyCodeToName("0692001E"), "Fire Key3");
   EXPECT_EQ(rig.editor.fire.continuous, (std::array<bool, 3>{false, false, true}));
