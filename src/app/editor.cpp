@@ -258,8 +258,9 @@ void Editor::RefreshAfterRead() {
 // --- reading -------------------------------------------------------------------------------------
 
 void Editor::ReadDevInfo() {
-  if (!link_.Identify()) return;
-  const Reply r = link_.reply();
+  const std::optional<Reply> reply = link_.Identify();
+  if (!reply) return;
+  const Reply& r = *reply;
   if (r[0] < 0x40 || r[1] != 0x3A) return;
   std::optional<StorageKind> kind = storageKindFromIdentifyByte(r[2]);
   if (!kind) return;
@@ -289,9 +290,9 @@ bool Editor::readWholeImage(StorageKind kind) {
   std::span<std::uint8_t> buf = image.DataBuf(kind);
   bool complete = true;
   for (std::size_t at = 0; at < buf.size(); at += kBlock) {
-    const bool accepted =
-        link_.ReadMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock), true);
-    complete = complete && accepted && link_.lastBlockFailures() == 0;
+    complete = link_.ReadMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock), true)
+                   .complete() &&
+               complete;
   }
   return complete;
 }
@@ -355,14 +356,13 @@ bool Editor::saveProfiles(bool withFireKeys) {
   bool ok;
   if (eeprom) {
     auto block = image.profileBlock();
-    ok = link_.WriteMemory(0x0C0, block) && link_.lastBlockFailures() == 0;
+    ok = link_.WriteMemory(0x0C0, block).complete();
   } else {
     auto page0 = image.flashProfilePage();
-    ok = link_.WriteMemory(0x1000, page0) && link_.lastBlockFailures() == 0;
+    ok = link_.WriteMemory(0x1000, page0).complete();
   }
   if (withFireKeys)
-    ok = link_.WriteMemory(eeprom ? 0x1E4 : 0x6000, image.IdFireRecord) &&
-         link_.lastBlockFailures() == 0 && ok;
+    ok = link_.WriteMemory(eeprom ? 0x1E4 : 0x6000, image.IdFireRecord).complete() && ok;
   RefreshProfileParameter();
   // A profile number that names none first, then the active one: the mouse takes up the
   // stored codes of the active profile.
@@ -381,9 +381,9 @@ bool Editor::writeWholeImage(StorageKind kind) {
   std::span<const std::uint8_t> buf = image.DataBuf(kind);
   bool complete = true;
   for (std::size_t at = 0; at < buf.size(); at += kBlock) {
-    const bool accepted =
-        link_.WriteMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock));
-    complete = complete && accepted && link_.lastBlockFailures() == 0;
+    complete =
+        link_.WriteMemory(static_cast<std::uint16_t>(at), buf.subspan(at, kBlock)).complete() &&
+        complete;
   }
   lastWriteComplete_ = complete;
   return complete;
