@@ -141,7 +141,9 @@ void Editor::onTimer(TimerId id) {
 // -------------------------------------------------------------------------------
 
 void Editor::DevTimerTimer() {
-  if (pollGuard_) return;
+  // Inside an exchange (a tick run from a busy window) a search would be refused and taken for
+  // a missing mouse: this tick does nothing and keeps the last count for the next one.
+  if (pollGuard_ || link_.inExchangeOnThisThread()) return;
   pollGuard_ = true;
   int n = 0;
   int stable = 0;
@@ -161,8 +163,17 @@ void Editor::DevTimerTimer() {
     const std::uint32_t vid = link_.currentVendorId(), pid = link_.currentProductId();
     const bool mouseWasOpen = vid != 0 || pid != 0 || handlesValid();
     if (!mouseWasOpen || !link_.mousePresent(vid, pid)) {
-      if (mouseWasOpen || !NoDevice) DeviceRemoved();
+      DeviceRemoved();
       link_.invalidateHandles();
+    } else if (!link_.openHandlesAlive()) {
+      // The mouse left and came back between two polls: its old handles reach nothing.
+      link_.invalidateHandles();
+      if (link_.OpenMouse(vid, pid)) {
+        link_.setCurrentIds(vid, pid);
+        ReadDevInfo();
+      } else {
+        DeviceRemoved();
+      }
     }
   } else {
     for (int step = 0; step < 21; ++step) host_.sleepMs(100);

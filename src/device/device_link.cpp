@@ -177,6 +177,21 @@ void DeviceLink::invalidateHandles() {
   closeUnusedHandles();
 }
 
+bool DeviceLink::openHandlesAlive() {
+  std::vector<HidHandle> handles;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (!command_.valid() || !data_.valid()) return false;
+    handles = {command_, data_};
+    if (input_.valid()) handles.push_back(input_);
+  }
+  return std::all_of(handles.begin(), handles.end(), [this](HidHandle h) { return hid_.alive(h); });
+}
+
+bool DeviceLink::inExchangeOnThisThread() const {
+  return exchangeOwner_.load() == std::this_thread::get_id();
+}
+
 // --- single reports --------------------------------------------------------------------------
 
 bool DeviceLink::sendTransmit(HidHandle h) {

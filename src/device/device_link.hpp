@@ -62,6 +62,11 @@ class DeviceLink {
   bool mousePresent(std::uint32_t vendorId, std::uint32_t productId);
   /// All three handles become invalid (and are closed); the current ids become 0, 0.
   void invalidateHandles();
+  /// True when the command and data handles are valid and every open handle still reaches the
+  /// device it was opened on (a mouse that left and came back between two looks is not).
+  bool openHandlesAlive();
+  /// True when this thread is inside an exchange (a window event run from a busy window).
+  bool inExchangeOnThisThread() const;
 
   HidHandle commandHandle() const;
   HidHandle dataHandle() const;
