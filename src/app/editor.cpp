@@ -75,16 +75,19 @@ StatusEffects Editor::statusEffects() {
     statusTest[static_cast<std::size_t>(b)] = checked;
     viewChanged();
   };
-  e.cpiLevel = [this](std::uint8_t level) {
-    // Levels 0-7 select their indicator; anything else (a failed read) selects none.
-    currentCpiLevel = level <= 7 ? level : -1;
+  e.cpiLevel = [this](std::optional<std::uint8_t> level) {
+    // Levels 0-7 select their indicator; anything else (a failed read, or nothing read) none.
+    if (level) currentCpiLevel = *level;
+    cpiIndicator = level && *level <= 7 ? *level : -1;
     viewChanged();
   };
   e.profile = [this](std::uint8_t byte0) {
     const int profile = byte0 & 0x0F;
     if (profile > 2 || NoDevice) return;
     mode = profile + 1;
-    pages.markMode(mode);
+    // On a page other than the modes' (Advanced, say) that page stays the one a language
+    // change returns to.
+    if (pages.pageRadio() <= 3) pages.markMode(mode);
     buttons.showProfile(mode);
     viewChanged();
   };

@@ -145,8 +145,11 @@ class Editor {
   /// The CPI / profile test boxes of the engineer page (`cb_CPITest`, `cb_CPIITest`,
   /// `cb_CPIDTest`, `cb_ProfileTest`), checked while the mouse's button is held.
   std::array<bool, 4> statusTest{};
-  /// The active CPI level (0-7) as the mouse last reported it; -1 while unknown.
+  /// The active CPI level as the mouse last reported it (0xFF for a failed read); -1 while
+  /// unknown.
   int currentCpiLevel = -1;
+  /// The CPI level indicator shown selected (0-7); -1 when all show their normal look.
+  int cpiIndicator = -1;
   /// Starts the status listener (the window does; the command-line tool has no use for it).
   void startStatusListener() { listener_.start(); }
   StatusListener& statusListener() { return listener_; }
