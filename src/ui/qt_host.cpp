@@ -1,5 +1,6 @@
 #include "ui/qt_host.hpp"
 
+#include "app/headless_host.hpp"
 #include "resources/resource_store.hpp"
 
 #include <QApplication>
@@ -60,9 +61,7 @@ void QtHost::busyWaitUs(int us) {
     virtualUs_ += static_cast<std::uint64_t>(us);
     return;
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-  while (std::chrono::steady_clock::now() < end) {
-  }
+  waitAtLeastUs(us);
 }
 
 std::uint64_t QtHost::nowUs() {
