@@ -113,15 +113,15 @@ std::optional<HidAttributes> readHidrawAttributes(const std::string& devicePath,
   return std::nullopt;
 }
 
-std::optional<std::string> hidrawNodeDevice(const std::string& devicePath,
-                                            const std::filesystem::path& sysfsRoot) {
+std::optional<std::filesystem::path> hidrawNodeDevice(const std::string& devicePath,
+                                                      const std::filesystem::path& sysfsRoot) {
   const std::string node = hidrawNodeName(devicePath);
   if (node.empty()) return std::nullopt;
   std::error_code error;
   const std::filesystem::path device =
       std::filesystem::canonical(sysfsDeviceFolder(sysfsRoot, node), error);
   if (error) return std::nullopt;
-  return device.string();
+  return device;
 }
 
 HidCaps hidrawNodeCaps(const ReportDescriptor& descriptor) {
@@ -136,7 +136,7 @@ HidCaps hidrawNodeCaps(const ReportDescriptor& descriptor) {
 // --- the backend ---------------------------------------------------------------------------------
 
 struct HidapiBackend::Device {
-  Device(hid_device* d, std::string p, std::optional<std::string> k)
+  Device(hid_device* d, std::string p, std::optional<std::filesystem::path> k)
       : dev(d), path(std::move(p)), kernelDevice(std::move(k)) {}
   ~Device() { hid_close(dev); }
   Device(const Device&) = delete;
@@ -145,7 +145,7 @@ struct HidapiBackend::Device {
   hid_device* const dev;
   const std::string path;
   /// The kernel device the node led to when it was opened; nothing when that was not known.
-  const std::optional<std::string> kernelDevice;
+  const std::optional<std::filesystem::path> kernelDevice;
   std::mutex io;  // one hidapi call at a time on this device; guards the fields below
   bool descriptorRead = false;
   std::optional<ReportDescriptor> descriptor;

@@ -28,8 +28,8 @@ std::optional<HidAttributes> readHidrawAttributes(const std::string& devicePath,
 /// The kernel's device behind a hidraw node: the resolved <sysfsRoot>/class/hidraw/<node>/device
 /// folder. A device that leaves and comes back is a new kernel device, even when it gets the same
 /// node name again. Nothing when the node is not there.
-std::optional<std::string> hidrawNodeDevice(const std::string& devicePath,
-                                            const std::filesystem::path& sysfsRoot);
+std::optional<std::filesystem::path> hidrawNodeDevice(const std::string& devicePath,
+                                                      const std::filesystem::path& sysfsRoot);
 
 /// The lengths a hidraw node reports as its capabilities. Windows shows every top-level collection
 /// as an interface of its own, while one hidraw node carries all collections of a USB interface

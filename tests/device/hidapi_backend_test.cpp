@@ -190,7 +190,7 @@ TEST_F(FakeSysfs, ANodeLeadsToItsKernelDeviceUntilThatDeviceIsReplaced) {
   const fs::path node = root_ / "class" / "hidraw" / "hidraw4";
   fs::create_directories(node);
   fs::create_directory_symlink(devices / "0003:1209:0001.0005", node / "device");
-  const std::optional<std::string> before = hidrawNodeDevice(devicePath("hidraw4"), root_);
+  const std::optional<fs::path> before = hidrawNodeDevice(devicePath("hidraw4"), root_);
   ASSERT_TRUE(before);
   EXPECT_EQ(hidrawNodeDevice(devicePath("hidraw4"), root_), before) << "asked twice, same answer";
 
@@ -198,7 +198,7 @@ TEST_F(FakeSysfs, ANodeLeadsToItsKernelDeviceUntilThatDeviceIsReplaced) {
   fs::remove(node / "device");
   EXPECT_FALSE(hidrawNodeDevice(devicePath("hidraw4"), root_)) << "gone";
   fs::create_directory_symlink(devices / "0003:1209:0001.0006", node / "device");
-  const std::optional<std::string> after = hidrawNodeDevice(devicePath("hidraw4"), root_);
+  const std::optional<fs::path> after = hidrawNodeDevice(devicePath("hidraw4"), root_);
   ASSERT_TRUE(after);
   EXPECT_NE(after, before);
   EXPECT_FALSE(hidrawNodeDevice(devicePath("hidraw9"), root_));
