@@ -1,13 +1,17 @@
 // A whole image read through the device link from the simulated mouse, with the real waits.
 // The last line compares the measured time with the waits the mouse needs:
 //   read/mandated eeprom=R1 flash=R2
-// where 1.00 means the link adds nothing to the 500 us pause after each fetch.
+// where 1.00 means the link adds nothing to the 500 us pause after each fetch, and
+//   read cpu/wall flash=X
+// the processor time the process spent during the Flash reads over their elapsed time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+#include <ctime>
 
 #include "app/headless_host.hpp"
 #include "device/device_link.hpp"
@@ -18,6 +22,13 @@ namespace {
 using namespace quill;
 
 std::vector<double> eepromSeconds, flashSeconds;
+double flashCpuSeconds = 0, flashWallSeconds = 0;
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 double readOnce(StorageKind kind) {
   HeadlessHost host(HeadlessHost::Time::Real);
@@ -27,6 +38,7 @@ double readOnce(StorageKind kind) {
   if (!link.OpenMouse(0x1209, 0x0001)) return -1;
   std::vector<std::uint8_t> buf(imageSize(kind));
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processCpuSeconds();
   if (kind == StorageKind::I2C) {
     link.ReadMemory(0, buf, true);
   } else {
@@ -34,7 +46,13 @@ double readOnce(StorageKind kind) {
       link.ReadMemory(static_cast<std::uint16_t>(2048 * i), std::span(buf).subspan(2048 * i, 2048),
                       true);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (kind == StorageKind::Flash) {
+    flashCpuSeconds += processCpuSeconds() - cpuStart;
+    flashWallSeconds += wall;
+  }
+  return wall;
 }
 
 void BM_ReadEeprom(benchmark::State& state) {
@@ -81,5 +99,7 @@ int main(int argc, char** argv) {
   std::printf("waits alone/mandated flash=%.3f\n", median(floor) / flashMandated);
   std::printf("read/mandated eeprom=%.3f flash=%.3f\n", median(eepromSeconds) / eepromMandated,
               median(flashSeconds) / flashMandated);
+  std::printf("read cpu/wall flash=%.3f\n",
+              flashWallSeconds > 0 ? flashCpuSeconds / flashWallSeconds : 0.0);
   return 0;
 }

@@ -92,12 +92,14 @@ StatusEffects Editor::statusEffects() {
   e.testBox = [this](StatusButton b, bool checked) {
     engineer.testBox(static_cast<int>(b), checked);
   };
-  e.cpiLevel = [this](std::uint8_t level) { tracking.levelReported(level); };
+  e.cpiLevel = [this](std::optional<std::uint8_t> level) { tracking.levelReported(level); };
   e.profile = [this](std::uint8_t byte0) {
     const int profile = byte0 & 0x0F;
     if (profile > 2 || NoDevice) return;
     mode = profile + 1;
-    pages.markMode(mode);
+    // On a page other than the modes' (Advanced, say) that page stays the one a language
+    // change returns to.
+    if (pages.pageRadio() <= 3) pages.markMode(mode);
     buttons.showProfile(mode);
     tracking.RefreshAIMKey(mode);
     viewChanged();
@@ -159,7 +161,9 @@ void Editor::onTimer(TimerId id) {
 // -------------------------------------------------------------------------------
 
 void Editor::DevTimerTimer() {
-  if (pollGuard_) return;
+  // Inside an exchange (a tick run from a busy window) a search would be refused and taken for
+  // a missing mouse: this tick does nothing and keeps the last count for the next one.
+  if (pollGuard_ || link_.inExchangeOnThisThread()) return;
   pollGuard_ = true;
   int n = 0;
   int stable = 0;
@@ -179,8 +183,17 @@ void Editor::DevTimerTimer() {
     const std::uint32_t vid = link_.currentVendorId(), pid = link_.currentProductId();
     const bool mouseWasOpen = vid != 0 || pid != 0 || handlesValid();
     if (!mouseWasOpen || !link_.mousePresent(vid, pid)) {
-      if (mouseWasOpen || !NoDevice) DeviceRemoved();
+      DeviceRemoved();
       link_.invalidateHandles();
+    } else if (!link_.openHandlesAlive()) {
+      // The mouse left and came back between two polls: its old handles reach nothing.
+      link_.invalidateHandles();
+      if (link_.OpenMouse(vid, pid)) {
+        link_.setCurrentIds(vid, pid);
+        ReadDevInfo();
+      } else {
+        DeviceRemoved();
+      }
     }
   } else {
     for (int step = 0; step < 21; ++step) host_.sleepMs(100);
@@ -276,8 +289,9 @@ void Editor::RefreshAfterRead() {
 // --- reading -------------------------------------------------------------------------------------
 
 void Editor::ReadDevInfo() {
-  if (!link_.Identify()) return;
-  const Reply r = link_.reply();
+  const std::optional<Reply> reply = link_.Identify();
+  if (!reply) return;
+  const Reply& r = *reply;
   if (r[0] < 0x40 || r[1] != 0x3A) return;
   std::optional<StorageKind> kind = storageKindFromIdentifyByte(r[2]);
   if (!kind) return;

@@ -1,7 +1,12 @@
 #include "app/headless_host.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace quill {
 
@@ -12,6 +17,35 @@ std::uint64_t steadyUs() {
                                         .count());
 }
 }  // namespace
+
+void waitAtLeastUs(int us) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::microseconds;
+  using std::chrono::nanoseconds;
+  const Clock::time_point end = Clock::now() + microseconds(us);
+  // How late this thread's sleeps wake up, learnt as it goes; the spun stretch covers it.
+  thread_local nanoseconds lateness = microseconds(60);
+  thread_local bool slackSet = false;
+  if (!slackSet) {
+    slackSet = true;
+#if defined(__linux__)
+    // The default timer slack (50 us) would make every short sleep end late; a failure only
+    // means a longer spun stretch.
+    (void)::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+  }
+  const nanoseconds stretch = 2 * lateness + microseconds(20);
+  const Clock::time_point wake = end - stretch;
+  if (Clock::now() < wake) {
+    std::this_thread::sleep_until(wake);
+    // Learn from this sleep; a rare long delay (the processor taken away) counts only a little.
+    const nanoseconds late =
+        std::clamp<nanoseconds>(Clock::now() - wake, nanoseconds(0), microseconds(200));
+    lateness += (late - lateness) / 8;
+  }
+  while (Clock::now() < end) {
+  }
+}
 
 HeadlessHost::HeadlessHost(Time time) : time_(time) {}
 
@@ -40,9 +74,7 @@ void HeadlessHost::busyWaitUs(int us) {
     advanceUs(static_cast<std::uint64_t>(us));
     return;
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-  while (std::chrono::steady_clock::now() < end) {
-  }
+  waitAtLeastUs(us);
 }
 
 void HeadlessHost::pumpEvents() {

@@ -11,10 +11,16 @@
 
 namespace quill {
 
+/// Waits at least `us` microseconds of real time. Most of the wait is slept on the
+/// high-resolution timer and only the last stretch, about as long as a sleep tends to overrun on
+/// this thread, is spun on the steady clock: a read of thousands of fetches, each followed by a
+/// short pause, then leaves the processor mostly free. Never returns early.
+void waitAtLeastUs(int us);
+
 /// A Host without a window, for the command-line tool, benchmarks and tests.
 ///
 /// With virtual time, waits only move a clock forward, so a 5100 ms reset wait costs nothing.
-/// With real time, sleeps sleep and the short wait is a precise busy wait on a steady clock.
+/// With real time, sleeps sleep and the short wait is `waitAtLeastUs`.
 /// Messages are recorded and handed to an optional callback; file dialogs and message boxes
 /// answer from queues a caller fills.
 class HeadlessHost : public Host {

@@ -57,9 +57,21 @@ HidHandle DeviceLink::inputHandle() const {
   std::lock_guard lock(stateMutex_);
   return input_;
 }
-Reply DeviceLink::reply() const {
+int DeviceLink::featureReportLength() const {
   std::lock_guard lock(stateMutex_);
-  return reply_;
+  return featureLength_;
+}
+int DeviceLink::inputReportLength() const {
+  std::lock_guard lock(stateMutex_);
+  return inputLength_;
+}
+std::uint32_t DeviceLink::currentVendorId() const {
+  std::lock_guard lock(stateMutex_);
+  return currentVid_;
+}
+std::uint32_t DeviceLink::currentProductId() const {
+  std::lock_guard lock(stateMutex_);
+  return currentPid_;
 }
 
 void DeviceLink::setCurrentIds(std::uint32_t vid, std::uint32_t pid) {
@@ -165,6 +177,21 @@ void DeviceLink::invalidateHandles() {
   closeUnusedHandles();
 }
 
+bool DeviceLink::openHandlesAlive() {
+  std::vector<HidHandle> handles;
+  {
+    std::lock_guard lock(stateMutex_);
+    if (!command_.valid() || !data_.valid()) return false;
+    handles = {command_, data_};
+    if (input_.valid()) handles.push_back(input_);
+  }
+  return std::all_of(handles.begin(), handles.end(), [this](HidHandle h) { return hid_.alive(h); });
+}
+
+bool DeviceLink::inExchangeOnThisThread() const {
+  return exchangeOwner_.load() == std::this_thread::get_id();
+}
+
 // --- single reports --------------------------------------------------------------------------
 
 bool DeviceLink::sendTransmit(HidHandle h) {
@@ -180,19 +207,14 @@ bool DeviceLink::sendCommandLocked(std::uint8_t code, std::uint8_t p2, std::uint
   return sendTransmit(h);
 }
 
-bool DeviceLink::readReplyLocked() {
+std::optional<Reply> DeviceLink::readReplyLocked() {
   HidHandle h = dataHandle();
-  Reply r;
-  r.fill(0xFF);
   std::array<std::uint8_t, 8> in{kDataReportId, 0, 0, 0, 0, 0, 0, 0};
-  bool ok = h.valid() && hid_.getFeature(h, in);
-  if (ok) std::copy(in.begin() + 1, in.end(), r.begin());
-  {
-    std::lock_guard lock(stateMutex_);
-    reply_ = r;
-  }
-  if (ok) host_.busyWaitUs(500);  // the mouse needs this pause before the next fetch
-  return ok;
+  if (!h.valid() || !hid_.getFeature(h, in)) return std::nullopt;
+  Reply r;
+  std::copy(in.begin() + 1, in.end(), r.begin());
+  host_.busyWaitUs(500);  // the mouse needs this pause before the next fetch
+  return r;
 }
 
 bool DeviceLink::SendCommand(std::uint8_t code, std::uint8_t p2, std::uint8_t p3, std::uint8_t p4,
@@ -210,9 +232,10 @@ bool DeviceLink::SendData(const std::array<std::uint8_t, 7>& d) {
   return sendTransmit(h);
 }
 
-bool DeviceLink::ReadReply() {
+std::optional<Reply> DeviceLink::ReadReply() {
   Exchange exchange(*this);
-  return exchange && readReplyLocked();
+  if (!exchange) return std::nullopt;
+  return readReplyLocked();
 }
 
 // --- live settings ---------------------------------------------------------------------------
@@ -275,45 +298,51 @@ bool DeviceLink::WriteSettingBlock(std::uint8_t address, std::span<const std::ui
   return allAccepted;
 }
 
-bool DeviceLink::ReadSettings(std::uint16_t address, std::span<std::uint8_t> buffer) {
+BlockResult DeviceLink::ReadSettings(std::uint16_t address, std::span<std::uint8_t> buffer) {
   if (buffer.size() > 255) buffer = buffer.first(255);
   return blockRead(cmd::kReadSettings, address, buffer, false);
 }
 
 // --- persistent image and XDATA ---------------------------------------------------------------
 
-bool DeviceLink::blockRead(std::uint8_t code, std::uint16_t address, std::span<std::uint8_t> buffer,
-                           bool showBusy) {
+BlockResult DeviceLink::blockRead(std::uint8_t code, std::uint16_t address,
+                                  std::span<std::uint8_t> buffer, bool showBusy) {
   std::fill(buffer.begin(), buffer.end(), 0xFF);
-  lastBlockFailures_ = 0;
+  BlockResult result;
   Exchange exchange(*this);
-  if (!exchange) return false;
+  if (!exchange) return result;
   const auto length = static_cast<unsigned>(buffer.size());
   bool accepted = code == cmd::kReadSettings
                       ? sendCommandLocked(code, hi(address), lo(address), 0x00, lo(length))
                       : sendCommandLocked(code, hi(address), lo(address), hi(length), lo(length));
-  if (!accepted) return false;
+  if (!accepted) return result;
+  result.sent = true;
   for (std::size_t k = 0; k < pieces(buffer.size(), 7); ++k) {
     if (showBusy) host_.showBusy();
-    if (!readReplyLocked()) ++lastBlockFailures_;
-    Reply r = reply();
+    const std::optional<Reply> r = readReplyLocked();
+    if (!r) {
+      ++result.refused;  // its piece keeps the 0xFF filling
+      continue;
+    }
     std::size_t n = std::min<std::size_t>(7, buffer.size() - 7 * k);
-    std::copy_n(r.begin(), n, buffer.begin() + 7 * k);
+    std::copy_n(r->begin(), n, buffer.begin() + 7 * k);
   }
-  return true;
+  return result;
 }
 
-bool DeviceLink::ReadMemory(std::uint16_t address, std::span<std::uint8_t> buffer, bool showBusy) {
+BlockResult DeviceLink::ReadMemory(std::uint16_t address, std::span<std::uint8_t> buffer,
+                                   bool showBusy) {
   return blockRead(cmd::kReadMemory, address, buffer, showBusy);
 }
 
-bool DeviceLink::WriteMemory(std::uint16_t address, std::span<const std::uint8_t> data) {
-  lastBlockFailures_ = 0;
+BlockResult DeviceLink::WriteMemory(std::uint16_t address, std::span<const std::uint8_t> data) {
+  BlockResult result;
   Exchange exchange(*this);
-  if (!exchange) return false;
+  if (!exchange) return result;
   const auto length = static_cast<unsigned>(data.size());
   if (!sendCommandLocked(cmd::kWriteMemory, hi(address), lo(address), hi(length), lo(length)))
-    return false;
+    return result;
+  result.sent = true;
   const std::size_t count = pieces(data.size(), 7);
   // A block that fits in one report is padded with 0xFF; otherwise the last report's unused
   // positions keep what the previous report carried there.
@@ -324,9 +353,9 @@ bool DeviceLink::WriteMemory(std::uint16_t address, std::span<const std::uint8_t
     std::size_t n = std::min<std::size_t>(7, data.size() - 7 * k);
     transmit_[0] = kDataReportId;
     std::copy_n(data.begin() + 7 * k, n, transmit_.begin() + 1);
-    if (!sendTransmit(h)) ++lastBlockFailures_;
+    if (!sendTransmit(h)) ++result.refused;
   }
-  return true;
+  return result;
 }
 
 bool DeviceLink::WriteXData(std::uint16_t address, std::uint8_t value) {
@@ -334,20 +363,20 @@ bool DeviceLink::WriteXData(std::uint16_t address, std::uint8_t value) {
   return exchange && sendCommandLocked(cmd::kWriteXData, hi(address), lo(address), value, 0x00);
 }
 
-bool DeviceLink::ReadXData(std::uint16_t address, std::uint8_t& value) {
+std::optional<std::uint8_t> DeviceLink::ReadXData(std::uint16_t address) {
   Exchange exchange(*this);
   if (!exchange || !sendCommandLocked(cmd::kReadXData, hi(address), lo(address), 0x00, 0x01))
-    return false;
-  readReplyLocked();
-  value = reply()[0];
-  return true;
+    return std::nullopt;
+  // A refused fetch is a failed read, not a byte of 0xFF.
+  const std::optional<Reply> r = readReplyLocked();
+  if (!r) return std::nullopt;
+  return (*r)[0];
 }
 
-bool DeviceLink::Identify() {
+std::optional<Reply> DeviceLink::Identify() {
   Exchange exchange(*this);
-  if (!exchange || !sendCommandLocked(cmd::kIdentify, 0, 0, 0, 0)) return false;
-  readReplyLocked();
-  return true;
+  if (!exchange || !sendCommandLocked(cmd::kIdentify, 0, 0, 0, 0)) return std::nullopt;
+  return readReplyLocked();
 }
 
 bool DeviceLink::SendReset() {

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 
+#include "base/block_result.hpp"
 #include "base/host.hpp"
 #include "device/hid_backend.hpp"
 
@@ -60,14 +62,20 @@ class DeviceLink {
   bool mousePresent(std::uint32_t vendorId, std::uint32_t productId);
   /// All three handles become invalid (and are closed); the current ids become 0, 0.
   void invalidateHandles();
+  /// True when the command and data handles are valid and every open handle still reaches the
+  /// device it was opened on (a mouse that left and came back between two looks is not).
+  bool openHandlesAlive();
+  /// True when this thread is inside an exchange (a window event run from a busy window).
+  bool inExchangeOnThisThread() const;
 
   HidHandle commandHandle() const;
   HidHandle dataHandle() const;
   HidHandle inputHandle() const;
-  int featureReportLength() const { return featureLength_; }
-  int inputReportLength() const { return inputLength_; }
-  std::uint32_t currentVendorId() const { return currentVid_; }
-  std::uint32_t currentProductId() const { return currentPid_; }
+  int featureReportLength() const;
+  /// Read by the listener's thread while a search on the window's thread may change it.
+  int inputReportLength() const;
+  std::uint32_t currentVendorId() const;
+  std::uint32_t currentProductId() const;
   void setCurrentIds(std::uint32_t vid, std::uint32_t pid);
 
   // --- the command protocol --------------------------------------------------------------------
@@ -77,8 +85,8 @@ class DeviceLink {
                    std::uint8_t p5);
   /// Data-out report 0x41, d0 ... d6 on the data handle.
   bool SendData(const std::array<std::uint8_t, 7>& d);
-  /// Fetches one data-in report into the reply buffer (0xFF bytes when refused).
-  bool ReadReply();
+  /// Fetches one data-in report: its seven data bytes, or nothing when the fetch was refused.
+  std::optional<Reply> ReadReply();
 
   bool WriteSetting(std::uint8_t address, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
                     std::uint8_t count);
@@ -89,25 +97,21 @@ class DeviceLink {
   /// left shown for the caller to hide.
   bool WriteSettingBlock(std::uint8_t address, std::span<const std::uint8_t> data);
   /// Reads up to 255 bytes of live settings into `buffer` (0xFF where nothing arrived).
-  bool ReadSettings(std::uint16_t address, std::span<std::uint8_t> buffer);
-  /// Writes a block of the persistent image. True when the command was accepted; a refused data
-  /// report does not stop the block but is counted in lastBlockFailures(). The busy window is
-  /// left shown for the caller to hide.
-  bool WriteMemory(std::uint16_t address, std::span<const std::uint8_t> data);
+  BlockResult ReadSettings(std::uint16_t address, std::span<std::uint8_t> buffer);
+  /// Writes a block of the persistent image. `sent` when the command was accepted; a refused
+  /// data report does not stop the block but is counted as refused. The busy window is left
+  /// shown for the caller to hide.
+  BlockResult WriteMemory(std::uint16_t address, std::span<const std::uint8_t> data);
   /// Reads a block of the persistent image into `buffer`. A refused fetch leaves its piece 0xFF
-  /// and is counted in lastBlockFailures(); the read still returns true.
-  bool ReadMemory(std::uint16_t address, std::span<std::uint8_t> buffer, bool showBusy);
+  /// and is counted as refused; the read goes on.
+  BlockResult ReadMemory(std::uint16_t address, std::span<std::uint8_t> buffer, bool showBusy);
   bool WriteXData(std::uint16_t address, std::uint8_t value);
-  bool ReadXData(std::uint16_t address, std::uint8_t& value);
-  /// Identify command and its reply; the reply is left in reply() for the caller to check.
-  bool Identify();
+  /// The byte at `address`; nothing when the command or its fetch was refused.
+  std::optional<std::uint8_t> ReadXData(std::uint16_t address);
+  /// Identify command and its reply, for the caller to check; nothing when either was refused.
+  std::optional<Reply> Identify();
   /// The reset command: the mouse leaves the bus and comes back.
   bool SendReset();
-
-  /// The reply buffer as the last ReadReply left it.
-  Reply reply() const;
-  /// Data reports refused inside the last block read or write.
-  int lastBlockFailures() const { return lastBlockFailures_; }
 
   /// Reads one status input report from the input handle, waiting at most `timeoutMs`. Returns
   /// Error at once when there is no input handle.
@@ -119,11 +123,11 @@ class DeviceLink {
   bool sendCommandLocked(std::uint8_t code, std::uint8_t p2, std::uint8_t p3, std::uint8_t p4,
                          std::uint8_t p5);
   bool sendTransmit(HidHandle h);
-  bool readReplyLocked();
+  std::optional<Reply> readReplyLocked();
   bool writeSettingReport(std::uint8_t form, std::uint8_t address,
                           const std::array<std::uint8_t, 4>& values);
-  bool blockRead(std::uint8_t code, std::uint16_t address, std::span<std::uint8_t> buffer,
-                 bool showBusy);
+  BlockResult blockRead(std::uint8_t code, std::uint16_t address, std::span<std::uint8_t> buffer,
+                        bool showBusy);
   void closeUnusedHandles();
 
   HidBackend& hid_;
@@ -145,9 +149,8 @@ class DeviceLink {
   std::uint32_t currentVid_ = 0;
   std::uint32_t currentPid_ = 0;
 
+  /// Used only inside an exchange.
   std::array<std::uint8_t, 8> transmit_{};
-  Reply reply_{};
-  int lastBlockFailures_ = 0;
 };
 
 }  // namespace quill

@@ -61,6 +61,9 @@ class HidBackend {
   virtual bool getFeature(HidHandle handle, std::span<std::uint8_t> report) = 0;
   /// Reads one input report (ID first), waiting at most `timeoutMs` (so a listener can stop).
   virtual ReadResult readInput(HidHandle handle, std::span<std::uint8_t> report, int timeoutMs) = 0;
+  /// Whether an open handle still reaches the device it was opened on, asked without sending
+  /// anything to it. A device that left the bus and came back needs a new handle.
+  virtual bool alive(HidHandle handle) { return attributes(handle).has_value(); }
 };
 
 }  // namespace quill

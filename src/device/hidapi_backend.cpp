@@ -113,6 +113,17 @@ std::optional<HidAttributes> readHidrawAttributes(const std::string& devicePath,
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> hidrawNodeDevice(const std::string& devicePath,
+                                                      const std::filesystem::path& sysfsRoot) {
+  const std::string node = hidrawNodeName(devicePath);
+  if (node.empty()) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path device =
+      std::filesystem::canonical(sysfsDeviceFolder(sysfsRoot, node), error);
+  if (error) return std::nullopt;
+  return device;
+}
+
 HidCaps hidrawNodeCaps(const ReportDescriptor& descriptor) {
   const TopLevelCollection* chosen = nullptr;
   for (const TopLevelCollection& c : descriptor.collections)
@@ -125,13 +136,16 @@ HidCaps hidrawNodeCaps(const ReportDescriptor& descriptor) {
 // --- the backend ---------------------------------------------------------------------------------
 
 struct HidapiBackend::Device {
-  Device(hid_device* d, std::string p) : dev(d), path(std::move(p)) {}
+  Device(hid_device* d, std::string p, std::optional<std::filesystem::path> k)
+      : dev(d), path(std::move(p)), kernelDevice(std::move(k)) {}
   ~Device() { hid_close(dev); }
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
   hid_device* const dev;
   const std::string path;
+  /// The kernel device the node led to when it was opened; nothing when that was not known.
+  const std::optional<std::filesystem::path> kernelDevice;
   std::mutex io;  // one hidapi call at a time on this device; guards the fields below
   bool descriptorRead = false;
   std::optional<ReportDescriptor> descriptor;
@@ -190,7 +204,7 @@ HidHandle HidapiBackend::open(const std::string& path, HidAccess access) {
     dev = hid_open_path(path.c_str());
   }
   if (!dev) return kInvalidHandle;
-  auto device = std::make_shared<Device>(dev, path);
+  auto device = std::make_shared<Device>(dev, path, hidrawNodeDevice(path, sysfsRoot_));
   std::lock_guard lock(devicesMutex_);
   const std::uint64_t id = nextId_++;
   devices_.emplace(id, std::move(device));
@@ -272,6 +286,14 @@ ReadResult HidapiBackend::readInput(HidHandle handle, std::span<std::uint8_t> re
   const std::size_t n = std::min(static_cast<std::size_t>(got), target.size());
   std::fill(target.begin() + static_cast<std::ptrdiff_t>(n), target.end(), std::uint8_t{0});
   return ReadResult::Data;
+}
+
+bool HidapiBackend::alive(HidHandle handle) {
+  std::shared_ptr<Device> device = find(handle);
+  if (!device) return false;
+  // Without a known origin there is nothing to compare; the next exchange tells.
+  if (!device->kernelDevice) return true;
+  return hidrawNodeDevice(device->path, sysfsRoot_) == device->kernelDevice;
 }
 
 }  // namespace quill

@@ -25,6 +25,12 @@ std::optional<std::vector<std::uint8_t>> readHidrawReportDescriptor(
 std::optional<HidAttributes> readHidrawAttributes(const std::string& devicePath,
                                                   const std::filesystem::path& sysfsRoot);
 
+/// The kernel's device behind a hidraw node: the resolved <sysfsRoot>/class/hidraw/<node>/device
+/// folder. A device that leaves and comes back is a new kernel device, even when it gets the same
+/// node name again. Nothing when the node is not there.
+std::optional<std::filesystem::path> hidrawNodeDevice(const std::string& devicePath,
+                                                      const std::filesystem::path& sysfsRoot);
+
 /// The lengths a hidraw node reports as its capabilities. Windows shows every top-level collection
 /// as an interface of its own, while one hidraw node carries all collections of a USB interface
 /// (a mouse's pointer collection beside its vendor collection, say). The node therefore reports
@@ -68,6 +74,8 @@ class HidapiBackend final : public HidBackend {
   /// is then set to 0 so that the data starts at byte 1 as in every other report buffer. A
   /// negative time-out waits without limit.
   ReadResult readInput(HidHandle handle, std::span<std::uint8_t> report, int timeoutMs) override;
+  /// The node still leads to the kernel device it led to when the handle was opened.
+  bool alive(HidHandle handle) override;
 
  private:
   struct Device;

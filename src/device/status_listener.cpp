@@ -1,7 +1,14 @@
 #include "device/status_listener.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace quill {
 
@@ -37,7 +44,23 @@ void StatusListener::waitFor(int ms) {
   waitCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop_.load(); });
 }
 
+namespace {
+/// One step below normal for the calling thread (on Linux a nice value one higher for this
+/// thread alone), so the window's thread is served first when both want the processor.
+void lowerThisThreadsPriority() {
+#if defined(__linux__)
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, tid);
+  if (errno != 0) return;
+  // A failure leaves the thread at normal priority, which only costs a little responsiveness.
+  (void)::setpriority(PRIO_PROCESS, tid, nice + 1);
+#endif
+}
+}  // namespace
+
 void StatusListener::loop() {
+  lowerThisThreadsPriority();
   while (!stop_) {
     std::array<std::uint8_t, 8> report{};
     const int length = std::clamp(link_.inputReportLength(), 4, 8);
@@ -104,10 +127,13 @@ void StatusListener::PollStatusBytes() {
 
 void StatusListener::RefreshCurrentDPIStatus() {
   const std::optional<StorageKind> kind = kind_ ? kind_() : std::nullopt;
-  if (!kind) return;
-  std::array<std::uint8_t, 1> level{};
-  link_.ReadMemory(static_cast<std::uint16_t>(userSectionAddress(*kind) + 2), level, false);
-  if (effects_.cpiLevel) host_.post([f = effects_.cpiLevel, v = level[0]] { f(v); });
+  std::optional<std::uint8_t> reported;
+  if (kind) {
+    std::array<std::uint8_t, 1> level{};  // 0xFF when the read fails
+    link_.ReadMemory(static_cast<std::uint16_t>(userSectionAddress(*kind) + 2), level, false);
+    reported = level[0];
+  }
+  if (effects_.cpiLevel) host_.post([f = effects_.cpiLevel, reported] { f(reported); });
 }
 
 void StatusListener::RefreshCurrentProfileStatus() {

@@ -23,8 +23,9 @@ enum class StatusButton { Cpi, CpiUp, CpiDown, Profile };
 struct StatusEffects {
   /// A test box (`cb_CPITest`, `cb_CPIITest`, `cb_CPIDTest`, `cb_ProfileTest`) changes.
   std::function<void(StatusButton, bool checked)> testBox;
-  /// The active CPI level as read back from the mouse (0xFF when the read failed).
-  std::function<void(std::uint8_t level)> cpiLevel;
+  /// The active CPI level as read back from the mouse (0xFF when the read failed); nothing when
+  /// no storage kind is known, so nothing could be read: the indicators then show no level.
+  std::function<void(std::optional<std::uint8_t> level)> cpiLevel;
   /// User-section byte 0 as read back from the mouse (0xFF when the read failed).
   std::function<void(std::uint8_t profileByte)> profile;
 };
@@ -33,7 +34,8 @@ struct StatusEffects {
 /// and, once a button of the mouse is released, reads the active CPI level or profile back.
 /// Its device exchanges share the link with the user-interface thread (the link serialises
 /// them); every effect on the pages is posted to the user-interface thread. Its 200 ms pauses
-/// stay on its own thread, so the window never waits for them.
+/// stay on its own thread, so the window never waits for them. The thread runs one priority
+/// step below normal.
 class StatusListener {
  public:
   /// `kind` tells the storage kind of the open mouse (read from the listener's thread).

@@ -139,13 +139,20 @@ void Tracking::showAimPosition(int position) {
   changed();
 }
 
-void Tracking::levelReported(std::uint8_t level) {
-  if (level < kLevels) {
+void Tracking::levelReported(std::optional<std::uint8_t> level) {
+  if (!level) {
+    // Nothing could be read (no storage kind known): every indicator shows its normal look.
+    currentCpiLevel = -1;
+    changed();
+    return;
+  }
+  reportedCpiLevel = *level;
+  if (*level < kLevels) {
     // The working copy follows the mouse, so a later check of the current level sees it.
-    ctx_.image.UserSection[user::kCurrentCpi] = level;
+    ctx_.image.UserSection[user::kCurrentCpi] = *level;
     ctx_.image.SetUserChecksum();
   }
-  currentCpiLevel = level < cpiLevelCount ? level : -1;
+  currentCpiLevel = *level < cpiLevelCount ? *level : -1;
   changed();
 }
 

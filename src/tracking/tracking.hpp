@@ -58,8 +58,10 @@ class Tracking : public TrackingSource {
   void clear();
   /// The AIM CPI position (1..12) the Advanced page shows.
   void showAimPosition(int position);
-  /// The mouse reported its active CPI level (0-7); anything else selects no level.
-  void levelReported(std::uint8_t level);
+  /// The mouse reported its active CPI level: a level in use selects its indicator, anything
+  /// else (a failed read, 0xFF) selects none; nothing (no storage kind known) returns every
+  /// indicator to its normal look. The reported value is kept as it came.
+  void levelReported(std::optional<std::uint8_t> level);
   /// The AIM bar and value text from the AIM keys of profile 1..3 (the last one found wins).
   void RefreshAIMKey(int profile);
   /// `cb_AIM` from the AIM keys of every profile, then of `profile` again.
@@ -115,6 +117,9 @@ class Tracking : public TrackingSource {
   std::array<CpiColour, kLevels> levelColour{};
   /// The current level on both pages (0-7, `rb_DPI`, `cb_CurrentCPI`); -1 shows none.
   int currentCpiLevel = -1;
+  /// The active CPI level exactly as the mouse last reported it (0xFF for a failed read); -1
+  /// before any report.
+  int reportedCpiLevel = -1;
   int aimBarPosition = 1;    ///< the AIM bar's chosen segment 1..12; 0 none
   int aimValuePosition = 0;  ///< the position `lbl_AIMDPIValue` names; -1 empty
   int cb_AIM = 2;            ///< the engineer AIM selector, position 0..11 ("600"); -1 empty

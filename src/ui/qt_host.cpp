@@ -2,6 +2,7 @@
 
 #include "ui/busy_window.hpp"
 #include "ui/message_dialog.hpp"
+#include "app/headless_host.hpp"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -59,9 +60,7 @@ void QtHost::busyWaitUs(int us) {
     virtualUs_ += static_cast<std::uint64_t>(us);
     return;
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
-  while (std::chrono::steady_clock::now() < end) {
-  }
+  waitAtLeastUs(us);
 }
 
 std::uint64_t QtHost::nowUs() {

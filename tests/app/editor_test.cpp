@@ -126,6 +126,75 @@ TEST(PresencePoll, AnotherDeviceArrivingReadsTheMouseAgain) {
   EXPECT_EQ(rig.editor.state(), EditorState::Ready);
 }
 
+TEST(PresencePoll, ATickRunFromInsideAnExchangeDoesNothingAndKeepsTheCount) {
+  EditorRig rig;
+  rig.editor.DevTimerTimer();
+  ASSERT_EQ(rig.editor.state(), EditorState::Ready);
+  rig.mouse.addOtherInterface();  // the count rose: a tick would search and read again
+  rig.mouse.clearLog();
+  int ticks = 0;
+  // The profile write shows the busy window for each report, which lets the tick run.
+  rig.host.post([&] {
+    rig.editor.DevTimerTimer();
+    ++ticks;
+  });
+  EXPECT_TRUE(rig.editor.SaveProfiles());
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(rig.editor.state(), EditorState::Ready);
+  EXPECT_TRUE(rig.editor.mouseOpen());
+  EXPECT_TRUE(rig.host.messages().empty());
+  EXPECT_EQ(rig.editor.lastInterfaceCount(), 2);
+  EXPECT_TRUE(rig.commands(0x0D).empty()) << "no search inside the write";
+
+  // The next tick sees the risen count and reads the mouse again.
+  rig.editor.DevTimerTimer();
+  EXPECT_EQ(rig.editor.lastInterfaceCount(), 3);
+  EXPECT_EQ(rig.editor.state(), EditorState::Ready);
+  EXPECT_EQ(rig.commands(0x09).size(), 2u);
+}
+
+TEST(PresencePoll, AMouseRepluggedBetweenTwoTicksIsOpenedAgain) {
+  EditorRig rig;
+  rig.mouse.addOtherInterface();
+  rig.editor.DevTimerTimer();
+  ASSERT_EQ(rig.editor.state(), EditorState::Ready);
+  // Between two ticks: the mouse and another device go, the mouse comes back. The count fell,
+  // the mouse is on the bus, but the handles the editor holds lead to the mouse that left.
+  rig.mouse.unplug();
+  rig.mouse.removeOtherInterface();
+  rig.mouse.plug();
+  rig.mouse.clearLog();
+  rig.editor.DevTimerTimer();
+  EXPECT_EQ(rig.editor.lastInterfaceCount(), 2);
+  EXPECT_EQ(rig.editor.state(), EditorState::Ready);
+  EXPECT_TRUE(rig.host.messages().empty());
+  EXPECT_EQ(rig.commands(0x09).size(), 2u) << "identity record and image read again";
+
+  rig.mouse.clearLog();
+  rig.editor.image.Profile2Section[0] = 0x07;
+  EXPECT_TRUE(rig.editor.SaveProfiles()) << "writes reach the mouse through the new handles";
+  EXPECT_EQ(rig.commands(0x07).size(), 1u);
+  EXPECT_EQ(rig.mouse.image()[0x0F1], 0x07);
+}
+
+TEST(PresencePoll, AFallingCountWithNoMouseOpenSaysNoDevice) {
+  EditorRig rig;
+  rig.mouse.unplug();
+  rig.mouse.addOtherInterface();
+  rig.mouse.addOtherInterface();
+  rig.editor.DevTimerTimer();  // the count rose, the search found no mouse
+  ASSERT_EQ(rig.editor.state(), EditorState::NoDevice);
+  ASSERT_EQ(rig.editor.lastInterfaceCount(), 2);
+  rig.host.clearMessages();
+
+  rig.mouse.removeOtherInterface();
+  rig.editor.DevTimerTimer();
+  EXPECT_EQ(rig.editor.lastInterfaceCount(), 1);
+  EXPECT_EQ(rig.editor.state(), EditorState::NoDevice);
+  EXPECT_THAT(rig.host.messages(), ElementsAre(kNoDevice));
+  EXPECT_TRUE(rig.editor.pagesLocked());
+}
+
 // --- reading -------------------------------------------------------------------------------------
 
 TEST(Reading, AFlashMouseMetByEepromPresetsIsRefused) {

@@ -3,6 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
 #include "support/editor_fixture.hpp"
 
 namespace quill {
@@ -82,14 +91,101 @@ TEST(StatusListener, OtherReportsAndCodes) {
   EXPECT_EQ(rig.pausedMs, 0);
 }
 
-TEST(StatusListener, AFailedReadBackSelectsNothing) {
+TEST(StatusListener, AFailedReadBackSelectsNothingAndIsKeptAsReported) {
   ListenerRig rig;
+  rig.mouse.press(MouseButton::CpiDown);
+  rig.mouse.release();
+  rig.listen();
+  rig.host.pumpEvents();
+  const int level = rig.mouse.liveSettings()[0xA6];
+  ASSERT_EQ(rig.editor.tracking.currentCpiLevel, level);
+  ASSERT_EQ(rig.editor.tracking.reportedCpiLevel, level);
+
   rig.mouse.press(MouseButton::CpiDown);
   rig.mouse.setRefuseFetches(true);
   rig.mouse.release();
   rig.listen();
   rig.host.pumpEvents();
   EXPECT_EQ(rig.editor.tracking.currentCpiLevel, -1);
+  EXPECT_EQ(rig.editor.tracking.reportedCpiLevel, 0xFF);
+}
+
+TEST(StatusListener, ReportedLevelsOutsideTheIndicatorsAreKeptAsReported) {
+  ListenerRig rig;
+  // A mouse whose user section holds a level past the eight indicators.
+  auto img = rig.mouse.image();
+  img[0xA6] = 9;
+  rig.mouse.setImage(img);
+  rig.listener.RefreshCurrentDPIStatus();
+  rig.host.pumpEvents();
+  EXPECT_EQ(rig.editor.tracking.reportedCpiLevel, 9);
+  EXPECT_EQ(rig.editor.tracking.currentCpiLevel, -1);
+}
+
+TEST(StatusListener, WithNoStorageKindKnownTheIndicatorsReturnToNormal) {
+  ListenerRig rig;
+  rig.mouse.press(MouseButton::CpiUp);
+  rig.mouse.release();
+  rig.listen();
+  rig.host.pumpEvents();
+  const int level = rig.mouse.liveSettings()[0xA6];
+  ASSERT_EQ(rig.editor.tracking.currentCpiLevel, level);
+
+  rig.mouse.unplug();
+  rig.editor.DevTimerTimer();  // the mouse is gone: no storage kind
+  ASSERT_FALSE(rig.editor.storageKind());
+  rig.mouse.clearLog();
+  rig.listener.handleReport(std::array<std::uint8_t, 4>{0x42, 0, 0, 0x01});
+  rig.listener.handleReport(std::array<std::uint8_t, 4>{0x42, 0, 0, 0x00});
+  rig.host.pumpEvents();
+  EXPECT_EQ(rig.editor.tracking.currentCpiLevel, -1);
+  EXPECT_EQ(rig.editor.tracking.reportedCpiLevel, level) << "the last reported level is kept";
+  EXPECT_TRUE(rig.commands(0x09).empty()) << "nothing to read from";
+}
+
+TEST(StatusListener, AProfileChangeOnTheAdvancedPageLeavesThatPageCurrent) {
+  ListenerRig rig;
+  ASSERT_TRUE(rig.editor.pages.pageButtonClick(PageButton::Adv));
+  ASSERT_EQ(rig.editor.pages.page(), 2);
+  rig.mouse.press(MouseButton::Profile);
+  rig.mouse.release();
+  rig.listen();
+  rig.host.pumpEvents();
+  EXPECT_EQ(rig.editor.mode, 2) << "the mouse's new mode is followed";
+  EXPECT_EQ(rig.editor.pages.page(), 2);
+  rig.editor.pages.languageButtonClick(2);
+  EXPECT_EQ(rig.editor.pages.page(), 2) << "the language change returns to the Advanced page";
+}
+
+// The listener's own thread, started as the window starts it.
+TEST(StatusListener, ItsThreadRunsOneStepBelowNormal) {
+  ListenerRig rig;
+  std::mutex m;
+  std::condition_variable seen;
+  std::optional<int> listenerNice;
+  rig.listener.pause = [&](int) {
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    std::lock_guard lock(m);
+    if (!listenerNice && errno == 0) listenerNice = nice;
+    seen.notify_all();
+  };
+  errno = 0;
+  const int ours = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+  ASSERT_EQ(errno, 0);
+  rig.editor.startStatusListener();
+  rig.mouse.press(MouseButton::Profile);
+  rig.mouse.release();  // the release makes the listener pause before its read-back
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(
+        seen.wait_for(lock, std::chrono::seconds(30), [&] { return listenerNice.has_value(); }));
+  }
+  rig.listener.stop();
+  if (ours >= 19) GTEST_SKIP() << "already at the lowest priority";
+  EXPECT_EQ(*listenerNice, ours + 1);
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))), ours)
+      << "only the listener's thread is lowered";
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ struct CommandCase {
   const char* firstReport;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandReportTest : public ::testing::TestWithParam<CommandCase> {};
 
@@ -64,30 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "set 40 05 01 7F 01 02 03 04"},
         CommandCase{
             "ReadSettings",
-            [](DeviceLink& l) { return l.ReadSettings(0x00A4, std::span(scratch).first(28)); },
+            [](DeviceLink& l) { return l.ReadSettings(0x00A4, std::span(scratch).first(28)).sent; },
             "set 40 06 00 A4 00 1C 00 00"},
         CommandCase{"ReadMemory",
                     [](DeviceLink& l) {
-                      return l.ReadMemory(0x0000, std::span(scratch).first(2048), true);
+                      return l.ReadMemory(0x0000, std::span(scratch).first(2048), true).sent;
                     },
                     "set 40 09 00 00 08 00 00 00"},
-        CommandCase{
-            "ReadMemoryFlashBlock",
-            [](DeviceLink& l) { return l.ReadMemory(0x07F0, std::span(scratch).first(16), false); },
-            "set 40 09 07 F0 00 10 00 00"},
+        CommandCase{"ReadMemoryFlashBlock",
+                    [](DeviceLink& l) {
+                      return l.ReadMemory(0x07F0, std::span(scratch).first(16), false).sent;
+                    },
+                    "set 40 09 07 F0 00 10 00 00"},
         CommandCase{
             "WriteMemory",
-            [](DeviceLink& l) { return l.WriteMemory(0x00C0, std::span(scratch).first(147)); },
+            [](DeviceLink& l) { return l.WriteMemory(0x00C0, std::span(scratch).first(147)).sent; },
             "set 40 07 00 C0 00 93 00 00"},
         CommandCase{"WriteXData", [](DeviceLink& l) { return l.WriteXData(0x1234, 0x56); },
                     "set 40 01 12 34 56 00 00 00"},
-        CommandCase{"ReadXData",
-                    [](DeviceLink& l) {
-                      std::uint8_t v = 0;
-                      return l.ReadXData(0xFE80, v);
-                    },
+        CommandCase{"ReadXData", [](DeviceLink& l) { return l.ReadXData(0xFE80).has_value(); },
                     "set 40 02 FE 80 00 01 00 00"},
-        CommandCase{"Identify", [](DeviceLink& l) { return l.Identify(); },
+        CommandCase{"Identify", [](DeviceLink& l) { return l.Identify().has_value(); },
                     "set 40 0D 00 00 00 00 00 00"},
         CommandCase{"Reset", [](DeviceLink& l) { return l.SendReset(); },
                     "set 40 0E 00 00 00 00 00 00"}),
@@ -110,7 +109,7 @@ TEST(BlockWrite, SplitsIntoSevenByteReportsWithFiller) {
   for (const Case& c : cases) {
     SimRig rig;
     ASSERT_TRUE(rig.open());
-    ASSERT_TRUE(rig.link.WriteMemory(0x0100, c.data));
+    ASSERT_TRUE(rig.link.WriteMemory(0x0100, c.data).complete());
     std::vector<std::string> lines = logLines(rig.mouse);
     lines.erase(lines.begin());  // the command
     EXPECT_EQ(lines, c.dataReports);
@@ -127,19 +126,19 @@ TEST(BlockRead, FullEepromReadTakes293FetchesAndMatchesTheMouse) {
   ASSERT_TRUE(rig.open());
   std::vector<std::uint8_t> buf(2048);
   const std::uint64_t before = rig.host.nowUs();
-  ASSERT_TRUE(rig.link.ReadMemory(0, buf, true));
+  const BlockResult read = rig.link.ReadMemory(0, buf, true);
+  EXPECT_TRUE(read.complete());
   EXPECT_EQ(buf, rig.mouse.image());
   EXPECT_EQ(logLines(rig.mouse).size(), 1u + 293u);
   // Every fetch is followed by the mouse's 500 us pause.
   EXPECT_EQ(rig.host.nowUs() - before, 293u * 500u);
-  EXPECT_EQ(rig.link.lastBlockFailures(), 0);
 }
 
 TEST(BlockRead, ReadSettingsReturnsTheLiveCopy) {
   SimRig rig;
   ASSERT_TRUE(rig.open());
   std::vector<std::uint8_t> buf(28);
-  ASSERT_TRUE(rig.link.ReadSettings(0xA4, buf));
+  ASSERT_TRUE(rig.link.ReadSettings(0xA4, buf).complete());
   auto live = rig.mouse.liveSettings();
   EXPECT_TRUE(std::equal(buf.begin(), buf.end(), live.begin() + 0xA4));
   EXPECT_EQ(logLines(rig.mouse).size(), 1u + 4u);
@@ -180,7 +179,7 @@ TEST(Failures, RefusedCommandLeavesTheBufferFilledAndFetchesNothing) {
   ASSERT_TRUE(rig.open());
   rig.mouse.refuseNextCommand();
   std::vector<std::uint8_t> buf(64, 0x00);
-  EXPECT_FALSE(rig.link.ReadMemory(0, buf, false));
+  EXPECT_FALSE(rig.link.ReadMemory(0, buf, false).sent);
   EXPECT_THAT(buf, Each(0xFF));
   EXPECT_TRUE(logLines(rig.mouse).empty());
 }
@@ -190,10 +189,12 @@ TEST(Failures, RefusedFetchesLeaveTheirPieces0xFFButTheReadSucceeds) {
   ASSERT_TRUE(rig.open());
   rig.mouse.setRefuseFetches(true);
   std::vector<std::uint8_t> buf(20, 0x00);
-  EXPECT_TRUE(rig.link.ReadMemory(0, buf, false));
+  const BlockResult read = rig.link.ReadMemory(0, buf, false);
+  EXPECT_TRUE(read.sent);
+  EXPECT_EQ(read.refused, 3);
+  EXPECT_FALSE(read.complete());
   EXPECT_THAT(buf, Each(0xFF));
-  EXPECT_EQ(rig.link.lastBlockFailures(), 3);
-  EXPECT_THAT(rig.link.reply(), Each(0xFF));
+  EXPECT_EQ(rig.link.ReadReply(), std::nullopt);
 }
 
 TEST(Failures, UnplugInTheMiddleOfAReadLeavesTheRest0xFF) {
@@ -201,11 +202,12 @@ TEST(Failures, UnplugInTheMiddleOfAReadLeavesTheRest0xFF) {
   ASSERT_TRUE(rig.open());
   rig.mouse.unplugAfterDataReports(100);
   std::vector<std::uint8_t> buf(2048);
-  EXPECT_TRUE(rig.link.ReadMemory(0, buf, true));
+  const BlockResult read = rig.link.ReadMemory(0, buf, true);
+  EXPECT_TRUE(read.sent);
+  EXPECT_EQ(read.refused, 193);
   std::vector<std::uint8_t> img = rig.mouse.image();
   EXPECT_TRUE(std::equal(buf.begin(), buf.begin() + 700, img.begin()));
   EXPECT_TRUE(std::all_of(buf.begin() + 700, buf.end(), [](auto b) { return b == 0xFF; }));
-  EXPECT_EQ(rig.link.lastBlockFailures(), 193);
   EXPECT_EQ(rig.link.CountHidInterfaces(), 0);
 }
 
@@ -214,8 +216,9 @@ TEST(Failures, UnplugInTheMiddleOfAWriteStoresOnlyWhatArrived) {
   ASSERT_TRUE(rig.open());
   rig.mouse.unplugAfterDataReports(2);
   std::vector<std::uint8_t> data(21, 0xEE);
-  EXPECT_TRUE(rig.link.WriteMemory(0x200, data));
-  EXPECT_EQ(rig.link.lastBlockFailures(), 1);
+  const BlockResult write = rig.link.WriteMemory(0x200, data);
+  EXPECT_TRUE(write.sent);
+  EXPECT_EQ(write.refused, 1);
   std::vector<std::uint8_t> img = rig.mouse.image();
   EXPECT_EQ(img[0x200 + 13], 0xEE);
   EXPECT_NE(img[0x200 + 14], 0xEE);
@@ -224,27 +227,26 @@ TEST(Failures, UnplugInTheMiddleOfAWriteStoresOnlyWhatArrived) {
 TEST(Failures, InvalidHandlesSendNothingAndShowNothing) {
   SimRig rig;  // never opened
   std::vector<std::uint8_t> buf(16, 0);
-  std::uint8_t v = 0;
   EXPECT_FALSE(rig.link.WriteSetting(0xA4, 1, 0, 0, 1));
   EXPECT_FALSE(rig.link.WriteSetting4(0x7F, 1, 2, 3, 4));
   EXPECT_FALSE(rig.link.WriteSettingBlock(0xA4, buf));
-  EXPECT_FALSE(rig.link.ReadSettings(0xA4, buf));
-  EXPECT_FALSE(rig.link.WriteMemory(0, buf));
-  EXPECT_FALSE(rig.link.ReadMemory(0, buf, true));
+  EXPECT_FALSE(rig.link.ReadSettings(0xA4, buf).sent);
+  EXPECT_FALSE(rig.link.WriteMemory(0, buf).sent);
+  EXPECT_FALSE(rig.link.ReadMemory(0, buf, true).sent);
   EXPECT_FALSE(rig.link.WriteXData(0, 1));
-  EXPECT_FALSE(rig.link.ReadXData(0, v));
-  EXPECT_FALSE(rig.link.Identify());
+  EXPECT_EQ(rig.link.ReadXData(0), std::nullopt);
+  EXPECT_EQ(rig.link.Identify(), std::nullopt);
   EXPECT_FALSE(rig.link.SendReset());
   EXPECT_FALSE(rig.link.SendCommand(0x0D, 0, 0, 0, 0));
   EXPECT_FALSE(rig.link.SendData({}));
-  EXPECT_FALSE(rig.link.ReadReply());
+  EXPECT_EQ(rig.link.ReadReply(), std::nullopt);
   EXPECT_TRUE(logLines(rig.mouse).empty());
   EXPECT_EQ(rig.host.busyShowCount(), 0);
   EXPECT_EQ(rig.host.nowUs(), 0u);
 
   ASSERT_TRUE(rig.open());
   rig.link.invalidateHandles();
-  EXPECT_FALSE(rig.link.ReadMemory(0, buf, true));
+  EXPECT_FALSE(rig.link.ReadMemory(0, buf, true).sent);
   EXPECT_TRUE(logLines(rig.mouse).empty());
   EXPECT_EQ(rig.link.currentVendorId(), 0u);
 }
@@ -313,8 +315,9 @@ TEST(Discovery, RefusedProbesLeaveTheirHandleInvalidButTheSearchSucceeds) {
   EXPECT_FALSE(link.dataHandle().valid());
   EXPECT_FALSE(link.inputHandle().valid());
   std::vector<std::uint8_t> buf(7);
-  EXPECT_TRUE(link.ReadMemory(0, buf, false));  // the command goes, no fetch arrives
-  EXPECT_EQ(link.lastBlockFailures(), 1);
+  const BlockResult read = link.ReadMemory(0, buf, false);
+  EXPECT_TRUE(read.sent);  // the command goes, no fetch arrives
+  EXPECT_EQ(read.refused, 1);
 }
 
 TEST(Discovery, InterfacesThatDoNotOpenAreSkippedByCountAndSearch) {
@@ -361,7 +364,7 @@ TEST(Concurrency, TwoThreadsExchangesNeverInterleave) {
   });
   std::vector<std::uint8_t> buf(2048);
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(rig.link.ReadMemory(0, buf, true));
+    ASSERT_TRUE(rig.link.ReadMemory(0, buf, true).complete());
     EXPECT_EQ(buf, rig.mouse.image());
   }
   stop = true;
@@ -376,16 +379,59 @@ TEST(Concurrency, AnExchangeStartedFromInsideAnotherOnTheSameThreadIsRefused) {
   bool nestedOk = true;
   // Showing the busy window lets pending window messages run: one of them tries the link.
   rig.host.post([&] {
-    std::uint8_t v = 0;
-    nestedOk = rig.link.ReadXData(0x10, v);
+    nestedOk = rig.link.ReadXData(0x10).has_value();
     ++nestedResults;
   });
   std::vector<std::uint8_t> buf(2048);
-  ASSERT_TRUE(rig.link.ReadMemory(0, buf, true));
+  ASSERT_TRUE(rig.link.ReadMemory(0, buf, true).complete());
   EXPECT_EQ(nestedResults, 1);
   EXPECT_FALSE(nestedOk);
   EXPECT_EQ(buf, rig.mouse.image());
   expectWholeExchanges(rig.mouse.log());
+}
+
+// The window reads while the listener polls: what a read reports must be its own. A count of
+// refused fetches or a reply kept on the link between exchanges is overwritten by the other
+// thread's exchange that runs in between.
+TEST(Concurrency, EachExchangeReportsItsOwnResultWhileTheListenerPolls) {
+  SimRig rig;
+  ASSERT_TRUE(rig.open());
+  std::atomic<bool> stop{false};
+  std::thread listener([&] {
+    std::vector<std::uint8_t> one(1);
+    while (!stop) {
+      rig.link.ReadSettings(0x16, one);
+      rig.link.ReadMemory(0x0A6, one, false);
+    }
+  });
+  rig.mouse.setRefuseFetches(true);
+  std::vector<std::uint8_t> buf(2048);
+  int wrongCounts = 0;
+  for (int i = 0; i < 300; ++i) {
+    const BlockResult read = rig.link.ReadMemory(0, buf, false);
+    if (!read.sent || read.refused != 293 || read.complete()) ++wrongCounts;
+  }
+  rig.mouse.setRefuseFetches(false);
+  int wrongReplies = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::optional<Reply> reply = rig.link.Identify();
+    if (!reply || (*reply)[1] != 0x3A || (*reply)[2] != 0xC0) ++wrongReplies;
+  }
+  stop = true;
+  listener.join();
+  EXPECT_EQ(wrongCounts, 0) << "reads of 2048 bytes with every fetch refused";
+  EXPECT_EQ(wrongReplies, 0) << "identify replies that were not the mouse's identify reply";
+}
+
+TEST(Failures, ReadXDataWithARefusedFetchIsAFailedRead) {
+  SimRig rig;
+  ASSERT_TRUE(rig.open());
+  ASSERT_TRUE(rig.link.WriteXData(0x0040, 0x12));
+  rig.mouse.setRefuseFetches(true);
+  EXPECT_EQ(rig.link.ReadXData(0x0040), std::nullopt) << "not a byte of 0xFF";
+  EXPECT_EQ(rig.link.Identify(), std::nullopt);
+  rig.mouse.setRefuseFetches(false);
+  EXPECT_EQ(rig.link.ReadXData(0x0040), std::optional<std::uint8_t>(0x12));
 }
 
 }  // namespace

@@ -183,6 +183,28 @@ TEST_F(FakeSysfs, MalformedUeventGivesNoIdentifiers) {
   }
 }
 
+TEST_F(FakeSysfs, ANodeLeadsToItsKernelDeviceUntilThatDeviceIsReplaced) {
+  const fs::path devices = root_ / "devices";
+  fs::create_directories(devices / "0003:1209:0001.0005");
+  fs::create_directories(devices / "0003:1209:0001.0006");
+  const fs::path node = root_ / "class" / "hidraw" / "hidraw4";
+  fs::create_directories(node);
+  fs::create_directory_symlink(devices / "0003:1209:0001.0005", node / "device");
+  const std::optional<fs::path> before = hidrawNodeDevice(devicePath("hidraw4"), root_);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(hidrawNodeDevice(devicePath("hidraw4"), root_), before) << "asked twice, same answer";
+
+  // Unplugged and plugged again between two looks: same node name, a new kernel device.
+  fs::remove(node / "device");
+  EXPECT_FALSE(hidrawNodeDevice(devicePath("hidraw4"), root_)) << "gone";
+  fs::create_directory_symlink(devices / "0003:1209:0001.0006", node / "device");
+  const std::optional<fs::path> after = hidrawNodeDevice(devicePath("hidraw4"), root_);
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(hidrawNodeDevice(devicePath("hidraw9"), root_));
+  EXPECT_FALSE(hidrawNodeDevice("1-2:1.0", root_));
+}
+
 // hidapi itself, on whatever this machine has: no hardware is needed for these.
 TEST(HidapiBackend, ListsEachNodeOnceAndRefusesWhatItDidNotOpen) {
   HidapiBackend hid;
@@ -200,6 +222,7 @@ TEST(HidapiBackend, ListsEachNodeOnceAndRefusesWhatItDidNotOpen) {
   EXPECT_FALSE(hid.setFeature(never, report));
   EXPECT_FALSE(hid.getFeature(never, report));
   EXPECT_EQ(hid.readInput(never, report, 0), ReadResult::Error);
+  EXPECT_FALSE(hid.alive(never));
   hid.close(never);  // nothing to close: no effect
 }
 

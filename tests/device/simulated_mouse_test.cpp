@@ -37,10 +37,11 @@ TEST(SimulatedMouse, LiveSettingsTakeEffectAndSurviveAResetInBothKinds) {
     rig.host.sleepMs(5100);
     EXPECT_TRUE(rig.mouse.present());
     std::vector<std::uint8_t> before(1);
-    EXPECT_FALSE(rig.link.ReadMemory(0, before, false)) << "handles from before the reset are dead";
+    EXPECT_FALSE(rig.link.ReadMemory(0, before, false).sent)
+        << "handles from before the reset are dead";
     ASSERT_TRUE(rig.link.OpenMouse(0x1209, 0x0001));
     std::vector<std::uint8_t> live(28);
-    ASSERT_TRUE(rig.link.ReadSettings(0xA4, live));
+    ASSERT_TRUE(rig.link.ReadSettings(0xA4, live).complete());
     EXPECT_EQ(live[3], 0x07);
     EXPECT_EQ(rig.mouse.resetCount(), 1);
   }
@@ -51,8 +52,9 @@ TEST(SimulatedMouse, IdentifiesItsStorageKind) {
        {std::pair{StorageKind::I2C, 0xC0}, std::pair{StorageKind::Flash, 0x80}}) {
     SimRig rig(kind);
     ASSERT_TRUE(rig.open());
-    ASSERT_TRUE(rig.link.Identify());
-    Reply r = rig.link.reply();
+    const std::optional<Reply> reply = rig.link.Identify();
+    ASSERT_TRUE(reply);
+    const Reply& r = *reply;
     EXPECT_GE(r[0], 0x40);
     EXPECT_EQ(r[1], 0x3A);
     EXPECT_EQ(r[2], byte);
@@ -60,8 +62,9 @@ TEST(SimulatedMouse, IdentifiesItsStorageKind) {
   SimRig rig;
   ASSERT_TRUE(rig.open());
   rig.mouse.setWrongIdentifyReply(true);
-  ASSERT_TRUE(rig.link.Identify());
-  EXPECT_NE(rig.link.reply()[1], 0x3A);
+  const std::optional<Reply> wrong = rig.link.Identify();
+  ASSERT_TRUE(wrong);
+  EXPECT_NE((*wrong)[1], 0x3A);
 }
 
 TEST(SimulatedMouse, ButtonsSendStatusReportsAndKeepTheUserSectionCurrent) {
@@ -91,7 +94,7 @@ TEST(SimulatedMouse, ButtonsSendStatusReportsAndKeepTheUserSectionCurrent) {
   EXPECT_EQ(img[0x2000], 0x50) << "profile 2 wraps to 0, colour kept";
   EXPECT_TRUE(sectionChecksumValid(section(img, 0x2000, kUserSectionSize)));
   std::vector<std::uint8_t> one(1);
-  ASSERT_TRUE(rig.link.ReadMemory(0x2002, one, false));
+  ASSERT_TRUE(rig.link.ReadMemory(0x2002, one, false).complete());
   EXPECT_EQ(one[0], 0);
 }
 
@@ -99,9 +102,7 @@ TEST(SimulatedMouse, XDataIsWrittenAndReadOneByteAtATime) {
   SimRig rig;
   ASSERT_TRUE(rig.open());
   ASSERT_TRUE(rig.link.WriteXData(0xFE12, 0xA5));
-  std::uint8_t v = 0;
-  ASSERT_TRUE(rig.link.ReadXData(0xFE12, v));
-  EXPECT_EQ(v, 0xA5);
+  EXPECT_EQ(rig.link.ReadXData(0xFE12), std::optional<std::uint8_t>(0xA5));
   EXPECT_EQ(rig.mouse.xdata(0xFE12), 0xA5);
 }
 
@@ -150,18 +151,18 @@ TEST(SimulatedMouse, ReplacedMouseIsANewMouseOfTheOtherKind) {
 
   EXPECT_EQ(returned, eeprom);
   EXPECT_EQ(rig.mouse.kind(), StorageKind::Flash);
-  EXPECT_FALSE(rig.link.ReadReply()) << "the old mouse's handles are dead";
+  EXPECT_EQ(rig.link.ReadReply(), std::nullopt) << "the old mouse's handles are dead";
   std::array<std::uint8_t, 4> status{};
   EXPECT_EQ(rig.link.readStatus(status, 0), ReadResult::Error);
 
   ASSERT_TRUE(rig.mouse.present()) << "a plugged mouse is swapped at once without an absence";
   ASSERT_TRUE(rig.open());
   EXPECT_EQ(rig.link.readStatus(status, 0), ReadResult::Timeout) << "old reports are gone";
-  ASSERT_TRUE(rig.link.Identify());
-  EXPECT_EQ(rig.link.reply()[2], 0x80);
-  std::uint8_t x = 0xEE;
-  ASSERT_TRUE(rig.link.ReadXData(0x0100, x));
-  EXPECT_EQ(x, 0x00) << "XDATA belongs to the controller that left";
+  const std::optional<Reply> reply = rig.link.Identify();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ((*reply)[2], 0x80);
+  EXPECT_EQ(rig.link.ReadXData(0x0100), std::optional<std::uint8_t>(0x00))
+      << "XDATA belongs to the controller that left";
 
   const std::vector<std::uint8_t> img = rig.mouse.image();
   ASSERT_EQ(img.size(), kFlashImageSize);
@@ -211,8 +212,9 @@ TEST(SimulatedMouse, ReplacedMouseArrivesAfterTheAbsenceOnlyWhenTheOldOneWasPlug
     rig.mouse.plug();
     EXPECT_TRUE(rig.mouse.present()) << "plugging in brings the new mouse at once";
     ASSERT_TRUE(rig.open());
-    ASSERT_TRUE(rig.link.Identify());
-    EXPECT_EQ(rig.link.reply()[2], 0xC0);
+    const std::optional<Reply> reply = rig.link.Identify();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ((*reply)[2], 0xC0);
   }
 }
 

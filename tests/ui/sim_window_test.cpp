@@ -164,8 +164,9 @@ class SimWindowTest : public QObject {
     click(w, "btn_Plug");
     QVERIFY(rig.mouse.present());
     QVERIFY(rig.open());
-    QVERIFY(rig.link.Identify());
-    QCOMPARE(int(rig.link.reply()[2]), 0xC0);
+    const std::optional<Reply> reply = rig.link.Identify();
+    QVERIFY(reply.has_value());
+    QCOMPARE(int((*reply)[2]), 0xC0);
   }
 
   void closingTheEditorsWindowStillEndsTheProgram() {
