@@ -23,6 +23,26 @@ bool LiveSettings::writeVendorByte(std::size_t offset, std::uint8_t value) {
   return port_.writeSetting(static_cast<std::uint8_t>(offset), value, 0, 0, 1);
 }
 
+bool LiveSettings::writeVendorPair(std::size_t offset, std::uint16_t value) {
+  if (offset + 2 > vendor::kChecksum) return false;
+  const auto high = static_cast<std::uint8_t>(value >> 8);
+  const auto low = static_cast<std::uint8_t>(value & 0xFF);
+  image_.VendorSection[offset] = high;
+  image_.VendorSection[offset + 1] = low;
+  image_.SetVendorChecksum();
+  return port_.writeSetting(static_cast<std::uint8_t>(offset), high, low, 0, 2);
+}
+
+bool LiveSettings::writeVendorTriple(std::size_t offset, std::uint8_t b0, std::uint8_t b1,
+                                     std::uint8_t b2) {
+  if (offset + 3 > vendor::kChecksum) return false;
+  image_.VendorSection[offset] = b0;
+  image_.VendorSection[offset + 1] = b1;
+  image_.VendorSection[offset + 2] = b2;
+  image_.SetVendorChecksum();
+  return port_.writeSetting(static_cast<std::uint8_t>(offset), b0, b1, b2, 3);
+}
+
 bool LiveSettings::writeVendorCode(std::size_t offset, const std::array<std::uint8_t, 4>& code) {
   if (offset + 4 > vendor::kChecksum) return false;
   std::copy(code.begin(), code.end(), image_.VendorSection.begin() + static_cast<long>(offset));
@@ -51,6 +71,10 @@ bool LiveSettings::selectProfile(const ProfileSelection& s, bool withModeBytes) 
     ok = writeUserByte(user::kModeOffset, s.gameMode ? s.gameOffset : 0) && ok;
   }
   return writeUserByte(user::kProfile, s.profileByte) && ok;
+}
+
+bool LiveSettings::writeXData(std::uint16_t address, std::uint8_t value) {
+  return port_.writeXData(address, value);
 }
 
 bool LiveSettings::readUserSection() {
@@ -106,6 +130,11 @@ bool ImageIo::saveProfiles(StorageKind kind, bool withFireKeys) {
   ok = live_.writeUserByte(user::kProfile, kNoProfile) && ok;
   ok = live_.writeUserByte(user::kProfile, active) && ok;
   return ok;
+}
+
+bool ImageIo::writePatchHeader() {
+  return port_.writeMemory(static_cast<std::uint16_t>(eeprom::kPatchHeader), image_.PatchHeader)
+      .complete();
 }
 
 BlockResult ImageIo::readIdFireRecord(StorageKind kind,
