@@ -33,7 +33,7 @@ TEST(LedCodec, ModeBytesDecodeToTypeCountAndEffectEntry) {
       {0x43, LedType::Sync, 0, -1},
   };
   for (const ModeCase& c : cases) {
-    SCOPED_TRACE(c.byte);
+    SCOPED_TRACE(static_cast<int>(c.byte));
     EXPECT_EQ(decodeLedType(c.byte), c.type);
     if (c.type == LedType::NT) {
       EXPECT_EQ(ntCountIndex(c.byte), c.countIndex);
