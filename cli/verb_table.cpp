@@ -9,7 +9,7 @@ std::span<const Verb> verbTable() {
   static const std::vector<Verb> table = [] {
     std::vector<Verb> all;
     // Each subsystem's verbs, in the order the help lists them.
-    for (std::vector<Verb> (*list)() : {deviceVerbs, imageVerbs, buttonVerbs})
+    for (std::vector<Verb> (*list)() : {deviceVerbs, imageVerbs, buttonVerbs, lightingVerbs})
       for (Verb& v : list()) all.push_back(std::move(v));
     return all;
   }();
