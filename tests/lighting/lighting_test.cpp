@@ -393,3 +393,29 @@ TEST(Lighting, ATypeChangeWritesItsEffectsThenEveryDefault) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(Lighting, TheCombinationSwitchesSendTheLightingAsChanged) {
+  // The switches write the whole working vendor section; every lighting change must be in it.
+  LightingRig rig({0x05, 0x3F});
+  Lighting& l = rig.lighting();
+  ASSERT_TRUE(l.edt_UpperChange(0x4321));
+  ASSERT_TRUE(l.FallTime_OnClick(7));
+  ASSERT_TRUE(l.cb_ModeClick(2, false));
+  ASSERT_TRUE(l.edt_CPIColChange(1, 0, 0x5A));
+  ASSERT_TRUE(l.RGBMode_OnClick(2));
+  rig.editor.buttons.cb_ChangeLEDModeFunChange(1);
+  ASSERT_FALSE(rig.commands(0x05).empty());
+  const auto live = rig.mouse.liveSettings();
+  EXPECT_EQ(live[0x32], 0x43);
+  EXPECT_EQ(live[0x33], 0x21);
+  EXPECT_EQ(live[0x38], 35);
+  EXPECT_EQ(live[0x2A], 0x3B);
+  EXPECT_EQ(live[0x57], 0x5A);
+  EXPECT_EQ(live[0xA5], 0x01);
+}
+
+}  // namespace
+}  // namespace quill
