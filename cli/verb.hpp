@@ -70,12 +70,16 @@ std::vector<Verb> buttonVerbs();
 std::vector<Verb> trackingVerbs();
 std::vector<Verb> fireVerbs();
 std::vector<Verb> pointerVerbs();
+std::vector<Verb> lightingVerbs();
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".
 VerbPlan usageError(std::string_view name, std::string_view usage);
 /// s is a decimal number of at most two digits within first ... last.
 bool numberIn(const std::string& s, int first, int last);
+/// The end of every whole-image write: the mouse restarts and is read again. 0 when it is back
+/// in use, else 1 with the reason in the messages.
+int afterWholeImageWrite(VerbContext& c, bool ok);
 /// s as a JSON string literal, quotes included.
 std::string jsonString(std::string_view s);
 

@@ -71,6 +71,8 @@ int printDump(VerbContext& c) {
   return 0;
 }
 
+}  // namespace
+
 /// The end of every whole-image write: the mouse restarts and is read again. When it is not in
 /// use afterwards, say why: what the editor said while it came back (a refused identity, another
 /// storage kind), or that it never came back.
@@ -93,6 +95,8 @@ int afterWholeImageWrite(VerbContext& c, bool ok) {
   c.out << "Done; the mouse was restarted and read again.\n";
   return 0;
 }
+
+namespace {
 
 VerbPlan noArguments(const VerbArgs& a, std::string_view name, VerbRun run) {
   if (!a.args.empty()) return usageError(name, "");

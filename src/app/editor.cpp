@@ -32,6 +32,12 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
   pages.onHideAllMenu = [this] { buttons.HideAllMenu(); };
   pages.onModeSelected = [this](int m) { modeSelected(m); };
   pages.onEngineerShown = [this] { buttons.engineerShown(); };
+  lighting.onClosePopups = [this] { closePopups(); };
+  // A new LED type rebuilds every default for it, with the package the type goes with.
+  lighting.onTypeSwitched = [this](int package) {
+    engineer.package = package;
+    TLDefaultParameter();
+  };
 }
 
 EditContext Editor::context() {

@@ -25,6 +25,9 @@ class LinkPort : public DevicePort {
     return link_.WriteSettingBlock(address, data);
   }
   BlockResult readSettings(std::uint16_t address, std::span<std::uint8_t> buffer) override;
+  bool writeXData(std::uint16_t address, std::uint8_t value) override {
+    return link_.WriteXData(address, value);
+  }
 
  private:
   DeviceLink& link_;

@@ -25,6 +25,8 @@ struct DevicePort {
   /// Live settings: a run of bytes, three a command.
   virtual bool writeSettingBlock(std::uint8_t address, std::span<const std::uint8_t> data) = 0;
   virtual BlockResult readSettings(std::uint16_t address, std::span<std::uint8_t> buffer) = 0;
+  /// One byte of the controller's XDATA memory.
+  virtual bool writeXData(std::uint16_t address, std::uint8_t value) = 0;
 };
 
 }  // namespace quill

@@ -63,6 +63,20 @@ inline constexpr std::size_t kFireMacroBlock = 0x710;
 inline constexpr std::size_t kImageSize = kEepromImageSize;
 }  // namespace eeprom
 
+/// The LED strip's settings: the last eight bytes of `PatchHeader` (EEPROM 0x3F8-0x3FF), only in
+/// EEPROM images. Byte 0 speed step, byte 1 brightness (bit 7) and 13 - LED count (bits 3-0),
+/// bytes 2-6 carried unchanged, byte 7 the section checksum.
+namespace ledstrip {
+inline constexpr std::size_t kInPatchHeader = 8;  ///< offset of the section in `PatchHeader`
+inline constexpr std::size_t kSize = 8;
+inline constexpr std::size_t kSpeed = 0, kControl = 1, kChecksum = 7;
+inline constexpr std::uint8_t kAllLight = 0x80;  ///< brightness bit of the control byte
+inline constexpr std::uint8_t kCountMask = 0x0F;
+/// The running firmware's copies of bytes 0 and 1 in its XDATA memory.
+inline constexpr std::uint16_t kXDataSpeed = 0x07C4;
+inline constexpr std::uint16_t kXDataControl = 0x07C5;
+}  // namespace ledstrip
+
 /// Where each block lies in the 65536-byte Flash image (offset = device address).
 namespace flash {
 inline constexpr std::size_t kVendorSection = 0x0000;
@@ -161,7 +175,8 @@ inline constexpr std::size_t kBreathUpper = 50;
 inline constexpr std::size_t kBreathLowerTime = 52;
 inline constexpr std::size_t kBreathUpperTime = 54;
 inline constexpr std::size_t kBreathStepTime = 56;
-inline constexpr std::size_t kLedColours = 57;  ///< 10 x RGB
+inline constexpr std::size_t kBreathFieldCount = 4;  ///< the four 16-bit values from 48
+inline constexpr std::size_t kLedColours = 57;       ///< 10 x RGB
 inline constexpr std::size_t kLedColourCount = 10;
 inline constexpr std::size_t kCpiColours = 87;  ///< 8 x RGB
 inline constexpr std::size_t kCpiLevelCount = 8;

@@ -33,6 +33,18 @@ bool LiveSettings::writeVendorBytes(std::size_t offset, std::span<const std::uin
                             static_cast<std::uint8_t>(bytes.size()));
 }
 
+bool LiveSettings::writeVendorPair(std::size_t offset, std::uint16_t value) {
+  const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(value >> 8),
+                                          static_cast<std::uint8_t>(value & 0xFF)};
+  return writeVendorBytes(offset, bytes);
+}
+
+bool LiveSettings::writeVendorTriple(std::size_t offset, std::uint8_t b0, std::uint8_t b1,
+                                     std::uint8_t b2) {
+  const std::array<std::uint8_t, 3> bytes{b0, b1, b2};
+  return writeVendorBytes(offset, bytes);
+}
+
 bool LiveSettings::writeVendorCode(std::size_t offset, const std::array<std::uint8_t, 4>& code) {
   if (offset + 4 > vendor::kChecksum) return false;
   std::copy(code.begin(), code.end(), image_.VendorSection.begin() + static_cast<long>(offset));
@@ -61,6 +73,10 @@ bool LiveSettings::selectProfile(const ProfileSelection& s, bool withModeBytes) 
     ok = writeUserByte(user::kModeOffset, s.gameMode ? s.gameOffset : 0) && ok;
   }
   return writeUserByte(user::kProfile, s.profileByte) && ok;
+}
+
+bool LiveSettings::writeXData(std::uint16_t address, std::uint8_t value) {
+  return port_.writeXData(address, value);
 }
 
 bool LiveSettings::readUserSection() {
@@ -116,6 +132,11 @@ bool ImageIo::saveProfiles(StorageKind kind, bool withFireKeys) {
   ok = live_.writeUserByte(user::kProfile, kNoProfile) && ok;
   ok = live_.writeUserByte(user::kProfile, active) && ok;
   return ok;
+}
+
+bool ImageIo::writePatchHeader() {
+  return port_.writeMemory(static_cast<std::uint16_t>(eeprom::kPatchHeader), image_.PatchHeader)
+      .complete();
 }
 
 BlockResult ImageIo::readIdFireRecord(StorageKind kind,

@@ -31,6 +31,10 @@ class LiveSettings {
   bool writeVendorByte(std::size_t offset, std::uint8_t value);
   /// One to three vendor-section bytes from `offset` in one command (a level's colour).
   bool writeVendorBytes(std::size_t offset, std::span<const std::uint8_t> bytes);
+  /// A 16-bit vendor value at `offset` and `offset` + 1, high byte first.
+  bool writeVendorPair(std::size_t offset, std::uint16_t value);
+  /// Three vendor bytes from `offset` in one command (a colour: red, green, blue).
+  bool writeVendorTriple(std::size_t offset, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2);
   /// A four-byte key function code at vendor `offset` (a combo slot).
   bool writeVendorCode(std::size_t offset, const std::array<std::uint8_t, 4>& code);
   /// The whole working vendor section, three bytes a command (the combination switches).
@@ -40,6 +44,9 @@ class LiveSettings {
   /// The profile selection: with `withModeBytes` the button effect and the Game Mode bytes go
   /// first, then the profile byte.
   bool selectProfile(const ProfileSelection& selection, bool withModeBytes);
+  /// One byte of the controller's XDATA memory (the running firmware's copies of settings kept
+  /// elsewhere in the image; nothing of the working copy changes).
+  bool writeXData(std::uint16_t address, std::uint8_t value);
   /// Reads the live user section into the working copy. False when any piece was missing;
   /// the working copy is then left as it was.
   bool readUserSection();
@@ -63,6 +70,8 @@ class ImageIo {
   /// persistent image, reads the live user section back, then selects no profile and the active
   /// one again, so the mouse takes up the stored codes.
   bool saveProfiles(StorageKind kind, bool withFireKeys);
+  /// Stores the working `PatchHeader` (with the LED strip section) in the EEPROM image.
+  bool writePatchHeader();
   /// Reads the mouse's `IdFireRecord` (identity bytes and fire keys).
   BlockResult readIdFireRecord(StorageKind kind, std::array<std::uint8_t, kIdFireRecordSize>& out);
 

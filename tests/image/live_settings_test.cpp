@@ -44,6 +44,10 @@ struct RecordingPort : DevicePort {
     std::copy(liveUser.begin(), liveUser.end(), buffer.begin());
     return {true, 0};
   }
+  bool writeXData(std::uint16_t a, std::uint8_t value) override {
+    writes.push_back("xdata " + std::to_string(a) + "=" + std::to_string(value));
+    return true;
+  }
 };
 
 bool vendorChecksumHolds(const ConfigImage& image) {
