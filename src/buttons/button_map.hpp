@@ -10,7 +10,6 @@
 
 #include "buttons/assembly_key.hpp"
 #include "buttons/button_pages.hpp"
-#include "buttons/input_dialogs.hpp"
 #include "buttons/key_codes.hpp"
 #include "buttons/key_picker.hpp"
 #include "fire/fire_source.hpp"
@@ -205,12 +204,9 @@ class ButtonMap {
   void InitKeysParameters();
   void RefreshKeysParameters();
 
-  // --- assembly key and the small dialogs
+  // --- assembly key
   // ---------------------------------------------------------
   AssemblyKeyDialog assembly;
-  MacroNameDialog nameDialog;  ///< `TForm3`, opened by the macro editor
-  KeyInputDialog keyDialog;    ///< `TForm4`
-  DelayDialog delayDialog;     ///< `TForm5`
   /// `Disable_All_1`: the user page is covered while the assembly dialog is open in Office Mode.
   bool Disable_All_1 = false;
   /// `Key_AssemblyClick`: the User-defined row opens the assembly-key dialog.

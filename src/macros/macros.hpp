@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "image/edit_context.hpp"
+#include "macros/input_dialogs.hpp"
 #include "macros/macro_source.hpp"
 
 namespace quill {
@@ -23,6 +24,14 @@ class Macros : public MacroSource {
   std::vector<ScriptEntry> scriptList;
   /// The custom gun codes of "Fire Macro.bin"; nothing when the custom list is not in use.
   std::optional<std::array<std::string, 10>> gunCodes;
+
+  // The macro editor's small dialogs.
+  MacroNameDialog nameDialog;  ///< `TForm3`
+  KeyInputDialog keyDialog;    ///< `TForm4`
+  DelayDialog delayDialog;     ///< `TForm5`
+
+  /// Tells the window that the macros' view state (the dialogs included) changed.
+  void changed() { ctx_.changed(ViewPart::Macros); }
 
  private:
   EditContext ctx_;

@@ -53,9 +53,7 @@ void AssemblyDialog::build() {
   auto* title = new QLabel(this);
   title->setObjectName("lbl_AssemblyTitle");
   auto* edit = new AssemblyEdit(editor_, this);
-  auto notify = [this] {
-    editor_.buttons.changed();
-  };
+  auto notify = [this] { editor_.buttons.changed(); };
   auto addBox = [&](const char* name, const char* text, void (AssemblyKeyDialog::*click)(bool)) {
     auto* box = new QCheckBox(text, this);
     box->setObjectName(name);

@@ -8,10 +8,8 @@ namespace quill {
 
 DelayInputDialog::DelayInputDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWindow)
     : SmallDialog("TForm5", mainWindow), editor_(editor), texts_(texts) {
-  DelayDialog& d = editor_.buttons.delayDialog;
-  auto notify = [this] {
-    editor_.buttons.changed();
-  };
+  DelayDialog& d = editor_.macros.delayDialog;
+  auto notify = [this] { editor_.macros.changed(); };
   onKey = [](QKeyEvent* event) {
     // Typed characters other than digits are dropped; editing keys pass.
     const QString t = event->text();
@@ -37,7 +35,7 @@ DelayInputDialog::DelayInputDialog(Editor& editor, const LanguageTexts& texts, Q
 }
 
 void DelayInputDialog::redraw() {
-  const DelayDialog& d = editor_.buttons.delayDialog;
+  const DelayDialog& d = editor_.macros.delayDialog;
   if (!d.open()) {
     if (isVisible()) hide();
     return;

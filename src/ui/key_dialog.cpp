@@ -8,10 +8,8 @@ namespace quill {
 KeyDialog::KeyDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWindow)
     : SmallDialog("TForm4", mainWindow), editor_(editor), texts_(texts) {
   edit()->setReadOnly(true);
-  KeyInputDialog& d = editor_.buttons.keyDialog;
-  auto notify = [this] {
-    editor_.buttons.changed();
-  };
+  KeyInputDialog& d = editor_.macros.keyDialog;
+  auto notify = [this] { editor_.macros.changed(); };
   onKey = [&d, notify](QKeyEvent* event) {
     const KeyPress k = keyPressOf(*event);
     d.keyDown(k.virtualKey, k.held);
@@ -33,7 +31,7 @@ KeyDialog::KeyDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWi
 }
 
 void KeyDialog::redraw() {
-  const KeyInputDialog& d = editor_.buttons.keyDialog;
+  const KeyInputDialog& d = editor_.macros.keyDialog;
   if (!d.open()) {
     if (isVisible()) hide();
     return;

@@ -345,6 +345,9 @@ void MainWindow::onViewChanged(ViewPart part) {
       break;
     case ViewPart::Macros:
       redrawPages({4, 6}, part);
+      nameDialog_->redraw();
+      keyDialog_->redraw();
+      delayDialog_->redraw();
       break;
     case ViewPart::Firmware:
       redrawPages({5}, part);

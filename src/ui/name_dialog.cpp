@@ -6,10 +6,8 @@ namespace quill {
 
 NameDialog::NameDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWindow)
     : SmallDialog("TForm3", mainWindow), editor_(editor), texts_(texts) {
-  MacroNameDialog& d = editor_.buttons.nameDialog;
-  auto notify = [this] {
-    editor_.buttons.changed();
-  };
+  MacroNameDialog& d = editor_.macros.nameDialog;
+  auto notify = [this] { editor_.macros.changed(); };
   connect(edit(), &QLineEdit::textEdited, this, [&d, notify](const QString& t) {
     d.setText(t.toStdString());
     notify();
@@ -29,7 +27,7 @@ NameDialog::NameDialog(Editor& editor, const LanguageTexts& texts, QWidget* main
 }
 
 void NameDialog::redraw() {
-  const MacroNameDialog& d = editor_.buttons.nameDialog;
+  const MacroNameDialog& d = editor_.macros.nameDialog;
   if (!d.open()) {
     if (isVisible()) hide();
     return;

@@ -185,11 +185,11 @@ class MainWindowTest : public QObject {
   }
 
   void theSmallDialogsFollowTheirRules() {
-    ButtonMap& map = window->editor().buttons;
+    Macros& macros = window->editor().macros;
     std::string named;
-    map.nameDialog.onConfirm = [&](const std::string& n) { named = n; };
-    map.nameDialog.FormCreate();
-    window->editor().buttons.changed();
+    window->editor().macros.nameDialog.onConfirm = [&](const std::string& n) { named = n; };
+    window->editor().macros.nameDialog.FormCreate();
+    macros.changed();
     SmallDialog* name = window->findChild<SmallDialog*>("TForm3");
     QVERIFY(name && name->isVisible());
     QTest::keyClicks(name->edit(), "Macro123456");
@@ -199,9 +199,9 @@ class MainWindowTest : public QObject {
     QVERIFY(!name->isVisible());
 
     std::string delay;
-    map.delayDialog.onConfirm = [&](const std::string& t) { delay = t; };
-    map.delayDialog.FormCreate();
-    map.changed();
+    window->editor().macros.delayDialog.onConfirm = [&](const std::string& t) { delay = t; };
+    window->editor().macros.delayDialog.FormCreate();
+    macros.changed();
     SmallDialog* delayBox = window->findChild<SmallDialog*>("TForm5");
     QVERIFY(delayBox->isVisible());
     delayBox->edit()->selectAll();
@@ -211,9 +211,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(delay, std::string("65535"));
 
     std::string result;
-    map.keyDialog.onConfirm = [&](const std::string&, const std::string& r) { result = r; };
-    map.keyDialog.FormCreate(true);
-    map.changed();
+    window->editor().macros.keyDialog.onConfirm = [&](const std::string&, const std::string& r) {
+      result = r;
+    };
+    window->editor().macros.keyDialog.FormCreate(true);
+    macros.changed();
     SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
     QTest::keyClick(keyBox->edit(), Qt::Key_A);
     QTest::mouseClick(keyBox->okButton(), Qt::LeftButton);
@@ -305,9 +307,9 @@ class MainWindowTest : public QObject {
     press(edit, Qt::Key_Launch5);  // no entry in the key table
     QCOMPARE(edit->text(), QString("None"));
 
-    ButtonMap& map = window->editor().buttons;
-    map.keyDialog.FormCreate(true);
-    map.changed();
+    Macros& macros = window->editor().macros;
+    macros.keyDialog.FormCreate(true);
+    macros.changed();
     SmallDialog* keyBox = window->findChild<SmallDialog*>("TForm4");
     QVERIFY(keyBox->isVisible());
     QTest::keyClick(keyBox->edit(), Qt::Key_B);
@@ -315,18 +317,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(keyBox->edit()->text(), QString("B"));
     press(keyBox->edit(), Qt::Key_Launch5);
     QCOMPARE(keyBox->edit()->text(), QString("None"));
-    QCOMPARE(QString::fromStdString(map.keyDialog.resultText()), QString("None CODE:8200"));
+    QCOMPARE(QString::fromStdString(window->editor().macros.keyDialog.resultText()),
+             QString("None CODE:8200"));
   }
 
   void allThreeSmallDialogsHaveOkAndCancel() {
-    ButtonMap& map = window->editor().buttons;
+    Macros& macros = window->editor().macros;
     const QString ok = QString::fromStdString(parts->texts.LanguageText(1, "Str511"));
     const QString cancel = QString::fromStdString(parts->texts.LanguageText(1, "Str512"));
     QVERIFY(!ok.isEmpty() && !cancel.isEmpty());
-    map.nameDialog.FormCreate();
-    map.keyDialog.FormCreate(false);
-    map.delayDialog.FormCreate();
-    map.changed();
+    window->editor().macros.nameDialog.FormCreate();
+    window->editor().macros.keyDialog.FormCreate(false);
+    window->editor().macros.delayDialog.FormCreate();
+    macros.changed();
     for (const char* name : {"TForm3", "TForm4", "TForm5"}) {
       SmallDialog* d = window->findChild<SmallDialog*>(name);
       QVERIFY2(d && d->isVisible(), name);

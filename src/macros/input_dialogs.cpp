@@ -1,4 +1,4 @@
-#include "buttons/input_dialogs.hpp"
+#include "macros/input_dialogs.hpp"
 
 #include <cctype>
 
