@@ -16,36 +16,13 @@ DelayInputDialog::DelayInputDialog(Editor& editor, const LanguageTexts& texts, Q
     return t.size() == 1 && t[0].isPrint() &&
            !DelayDialog::acceptsTypedCharacter(static_cast<char32_t>(t[0].unicode()));
   };
-  connect(edit(), &QLineEdit::textEdited, this, [&d, notify](const QString& t) {
-    d.setText(t.toStdString());
-    notify();
-  });
-  connect(okButton(), &QPushButton::clicked, this, [&d, notify] {
-    d.IB_ConfirmClick();
-    notify();
-  });
-  connect(cancelButton(), &QPushButton::clicked, this, [&d, notify] {
-    d.IB_CancelClick();
-    notify();
-  });
-  connect(closeButton(), &QPushButton::clicked, this, [&d, notify] {
-    d.IB_CloseClick();
-    notify();
-  });
+  connectEdit(d, notify);
+  connectButtons(d, notify);
 }
 
 void DelayInputDialog::redraw() {
   const DelayDialog& d = editor_.macros.delayDialog;
-  if (!d.open()) {
-    if (isVisible()) hide();
-    return;
-  }
-  if (!isVisible()) {
-    applyLanguage(editor_.pages.language(), texts_, "Str521");
-    showOver(parentWidget());
-  }
-  if (edit()->text() != QString::fromStdString(d.Edt_EditTime))
-    edit()->setText(QString::fromStdString(d.Edt_EditTime));
+  redrawFrom(d.open(), d.Edt_EditTime, editor_.pages.language(), texts_, "Str521");
 }
 
 }  // namespace quill

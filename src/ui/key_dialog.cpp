@@ -16,32 +16,12 @@ KeyDialog::KeyDialog(Editor& editor, const LanguageTexts& texts, QWidget* mainWi
     notify();
     return true;
   };
-  connect(okButton(), &QPushButton::clicked, this, [&d, notify] {
-    d.IB_ConfirmClick();
-    notify();
-  });
-  connect(cancelButton(), &QPushButton::clicked, this, [&d, notify] {
-    d.IB_CancelClick();
-    notify();
-  });
-  connect(closeButton(), &QPushButton::clicked, this, [&d, notify] {
-    d.IB_CloseClick();
-    notify();
-  });
+  connectButtons(d, notify);
 }
 
 void KeyDialog::redraw() {
   const KeyInputDialog& d = editor_.macros.keyDialog;
-  if (!d.open()) {
-    if (isVisible()) hide();
-    return;
-  }
-  if (!isVisible()) {
-    applyLanguage(editor_.pages.language(), texts_, "Str520");
-    showOver(parentWidget());
-  }
-  if (edit()->text() != QString::fromStdString(d.Edt_EditKey))
-    edit()->setText(QString::fromStdString(d.Edt_EditKey));
+  redrawFrom(d.open(), d.Edt_EditKey, editor_.pages.language(), texts_, "Str520");
 }
 
 }  // namespace quill

@@ -83,4 +83,17 @@ bool SmallDialog::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void SmallDialog::redrawFrom(bool open, const std::string& text, int language,
+                             const LanguageTexts& texts, const char* titleKey) {
+  if (!open) {
+    if (isVisible()) hide();
+    return;
+  }
+  if (!isVisible()) {
+    applyLanguage(language, texts, titleKey);
+    showOver(parentWidget());
+  }
+  if (edit_->text() != QString::fromStdString(text)) edit_->setText(QString::fromStdString(text));
+}
+
 }  // namespace quill

@@ -30,6 +30,35 @@ class SmallDialog : public QWidget {
   std::function<bool(QKeyEvent*)> onKey;
 
  protected:
+  /// OK, Cancel and the close box go to the dialog's rules, then `notify` tells the window.
+  template <class Rules>
+  void connectButtons(Rules& d, std::function<void()> notify) {
+    connect(ok_, &QPushButton::clicked, this, [&d, notify] {
+      d.IB_ConfirmClick();
+      notify();
+    });
+    connect(cancel_, &QPushButton::clicked, this, [&d, notify] {
+      d.IB_CancelClick();
+      notify();
+    });
+    connect(close_, &QPushButton::clicked, this, [&d, notify] {
+      d.IB_CloseClick();
+      notify();
+    });
+  }
+  /// Text typed into the edit goes to the dialog's rules.
+  template <class Rules>
+  void connectEdit(Rules& d, std::function<void()> notify) {
+    connect(edit_, &QLineEdit::textEdited, this, [&d, notify](const QString& t) {
+      d.setText(t.toStdString());
+      notify();
+    });
+  }
+  /// Shows or hides the dialog as its rules say and puts their text in the edit.
+  void redrawFrom(bool open, const std::string& text, int language, const LanguageTexts& texts,
+                  const char* titleKey);
+
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
