@@ -48,7 +48,8 @@ EngineerLedControls::EngineerLedControls(Editor& editor, const EngineerTerms& te
   if (!tab) tab = &page;
   group_ = new QGroupBox(qs(terms_.Term(kTermGroup)), tab);
   group_->setObjectName("gb_LED");
-  if (auto* box = qobject_cast<QBoxLayout*>(tab->layout())) box->insertWidget(0, group_);
+  if (auto* box = qobject_cast<QBoxLayout*>(tab->layout()))
+    box->insertWidget(0, group_, 0, Qt::AlignLeft | Qt::AlignTop);
   auto* grid = new QGridLayout(group_);
   grid->setHorizontalSpacing(8);
 
@@ -81,7 +82,6 @@ EngineerLedControls::EngineerLedControls(Editor& editor, const EngineerTerms& te
   for (int s = 0; s <= 7; ++s) stripSpeed_->addItem(QString::number(s));
   stripLight_ = addList("cb_MCULEDLight", kTermStripLight, 4, 0);
   stripLight_->addItems({qs(terms_.Term(kTermHalfLight)), qs(terms_.Term(kTermAllLight))});
-  grid->setColumnStretch(4, 1);
 
   connect(type_, &QComboBox::activated, this, [this, &l](int i) {
     l.cb_LEDModeChange(i);
@@ -166,6 +166,9 @@ void EngineerLedControls::draw() {
     stripSpeed_->setCurrentIndex(strip ? l.cb_MCULEDStep : -1);
     stripLight_->setCurrentIndex(strip ? l.cb_MCULEDLight : -1);
   }
+  // New captions and rows take their room at once, not only after the next event round.
+  for (QWidget* w : {static_cast<QWidget*>(group_), boxes_[0]->parentWidget()})
+    if (w->layout()) w->layout()->activate();
 }
 
 }  // namespace quill

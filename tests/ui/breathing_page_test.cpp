@@ -257,6 +257,9 @@ class BreathingPageTest : public QObject {
     QVERIFY(!type->isEnabled());  // only the full hidden mode opens it
     QVERIFY(!control("cb_LEDNum")->isVisible());
     QCOMPARE(effects->currentIndex(), 4);
+    const QString dir = qEnvironmentVariable("QUILL_RENDER_DIR", "page-renders");
+    QDir().mkpath(dir);
+    QVERIFY(window->grab().save(dir + "/engineer-led-mcu.png"));
     wire();
     emit effects->activated(1);
     QCOMPARE(writes(), QStringList{settingByte(0xA5, 0x82)});
