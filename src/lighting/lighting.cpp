@@ -304,13 +304,15 @@ bool Lighting::edt_BreathChange(int field, long value) {
 bool Lighting::edt_StepTimeChange(long value) {
   const std::uint8_t v = clampByte(value);
   edt_StepTime = v;
-  ctx_.changed(ViewPart::Lighting);
   if (!writing()) {
+    ctx_.changed(ViewPart::Lighting);
     ctx_.image.VendorSection[vendor::kBreathStepTime] = v;
     ctx_.image.SetVendorChecksum();
     return false;
   }
+  // The slider's level is part of what the change shows.
   stepLevelShown = stepLevel(v);
+  ctx_.changed(ViewPart::Lighting);
   return ctx_.live.writeVendorByte(vendor::kBreathStepTime, v);
 }
 

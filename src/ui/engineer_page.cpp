@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/editor.hpp"
+#include "ui/engineer_led_controls.hpp"
 
 namespace quill {
 
@@ -74,6 +75,7 @@ void EngineerPage::build() {
   tabs_->addTab(gun, "  Gun Confirm  ");
   tabs_->addTab(engineer, "  Advanced    ");
   layout->addWidget(tabs_, 1);
+  new EngineerLedControls(editor_, terms_, *this);
   // Every control of the page reports its hint to the hint line.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }

@@ -341,7 +341,7 @@ void MainWindow::onViewChanged(ViewPart part) {
       redrawPages({2}, part);
       break;
     case ViewPart::Lighting:
-      redrawPages({3}, part);
+      redrawPages({3, 7}, part);
       break;
     case ViewPart::Macros:
       redrawPages({4, 6}, part);

@@ -49,6 +49,7 @@ void PageWidget::redraw(ViewPart) {
   stale_ = false;
   ++redraws_;
   draw();
+  emit drawn();
 }
 
 void PageWidget::showEvent(QShowEvent* event) {
@@ -58,6 +59,7 @@ void PageWidget::showEvent(QShowEvent* event) {
     stale_ = false;
     ++redraws_;
     draw();
+    emit drawn();
   }
 }
 

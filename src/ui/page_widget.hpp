@@ -38,6 +38,10 @@ class PageWidget : public QWidget {
   /// The layout family of the page's own captions; none for the engineer page.
   std::optional<LayoutFamily> family() const;
 
+ signals:
+  /// The page has drawn itself; parts it carries draw with it.
+  void drawn();
+
  protected:
   /// Creates the page's own widgets.
   virtual void build() {}
