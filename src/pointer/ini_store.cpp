@@ -135,8 +135,10 @@ bool IniPointerStore::write(PointerKey key,
     }
     if (!inside) continue;
     if (auto e = entryOf(out[i])) {
+      // The name is a view into the line that is about to be replaced: keep a copy.
+      const std::string name(e->first);
       for (std::size_t v = 0; v < values.size(); ++v) {
-        if (!equalNoCase(e->first, values[v].first)) continue;
+        if (!equalNoCase(name, values[v].first)) continue;
         out[i] = values[v].first + "=" + values[v].second;
         done[v] = true;
       }
