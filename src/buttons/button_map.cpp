@@ -659,6 +659,8 @@ void ButtonMap::InitKeysParameters() {
 
 void ButtonMap::RefreshKeysParameters(int removed) {
   const std::vector<MacroListEntry> macros = src_.macros.deviceMacros();
+  // Defaults with a label of their own, which the code's name would not give.
+  std::vector<std::pair<int, int>> ownLabels;
   for (int p = 1; p <= 3; ++p) {
     for (int k = 1; k <= 12; ++k) {
       int& mark = macroMarks_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)];
@@ -671,12 +673,18 @@ void ButtonMap::RefreshKeysParameters(int removed) {
       } else {
         const DefaultFunction& d = kDefaults[static_cast<std::size_t>(k - 1)];
         code = parseKeyCode(d.code ? std::string(d.code) : ItemToKeyCode(d.item));
+        if (d.label) ownLabels.emplace_back(p, k);
       }
       if (code) storeButtonCode(p, k, *code);
     }
   }
   RefreshProfileKeys(ctx_.state.mode);
   for (int p = 1; p <= 3; ++p) TLRefreshProfileKeys(p);
+  for (const auto& [p, k] : ownLabels) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    btn_Key[static_cast<std::size_t>(p - 1)][i] = kDefaults[i].label;
+    if (p == ctx_.state.mode) Key[i] = kDefaults[i].label;
+  }
   changed();
 }
 

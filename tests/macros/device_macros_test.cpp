@@ -109,6 +109,7 @@ TEST_P(DeviceMacros, DeletingRepointsEveryMacroButtonByItsCodeNotItsLabel) {
             MacroAddResult::Added);
   const auto at = [&](std::size_t i) { return rig.macros().deviceList[i].address; };
   ASSERT_TRUE(rig.map().assign(1, 3, macroFunctionCode(at(0)), "Gone").ok);
+  ASSERT_TRUE(rig.map().assign(1, 8, macroFunctionCode(at(0)), "Gone").ok);
   ASSERT_TRUE(rig.map().assign(1, 4, macroFunctionCode(at(2)), "Jump").ok);
   ASSERT_TRUE(rig.map().assign(3, 6, macroFunctionCode(at(2)), "Jump").ok);
   ASSERT_TRUE(rig.map().assign(2, 5, macroFunctionCode(at(1)), "Backward").ok);
@@ -133,6 +134,8 @@ TEST_P(DeviceMacros, DeletingRepointsEveryMacroButtonByItsCodeNotItsLabel) {
   EXPECT_EQ(rig.mouseCode(2, 5), backward);
   EXPECT_EQ(rig.map().Key[3], "Jump");
   EXPECT_EQ(rig.map().Key[2], "CPI +");
+  EXPECT_EQ(rig.mouseCode(1, 8), "02080700");
+  EXPECT_EQ(rig.map().Key[7], "Win+D");
   const std::string profiles =
       kind == StorageKind::I2C ? "set 40 07 00 C0 00 93" : "set 40 07 10 00 01 00";
   const std::vector<std::string> writes = blockWrites(rig);
