@@ -37,6 +37,24 @@ void printButtons(Editor& e, int only, std::ostream& out, bool json) {
   if (json) out << "\n]\n";
 }
 
+/// Gives a button the mouse's macro of that name.
+int assignMacro(VerbContext& c, int profile, int button, const std::string& name) {
+  for (const MacroListEntry& m : c.editor.macros.deviceList) {
+    if (m.name != name) continue;
+    const AssignResult r =
+        c.editor.buttons.assign(profile, button, macroFunctionCode(m.address), m.name);
+    if (!r.ok) {
+      c.messages.push_back(r.message);
+      return 1;
+    }
+    c.out << "Profile " << profile << ", button " << button << ": " << r.name << " (" << r.code
+          << ")\n";
+    return 0;
+  }
+  c.messages.push_back("The mouse has no macro named \"" + name + "\".");
+  return 1;
+}
+
 }  // namespace
 
 std::vector<Verb> buttonVerbs() {
@@ -55,17 +73,23 @@ std::vector<Verb> buttonVerbs() {
        }},
       {"assign", "PROFILE BUTTON FUNCTION",
        "give button 1-12 of profile 1-3 a function, as the key picker does: a picker item's name "
-       "(\"Right Key\", \"CPI +\", \"Volume -\"), a key combination (Ctrl+Shift+A, Alt+F4, Win+D) "
-       "or an eight-digit code (0300E900); the last Left Key of profile 1 keeps its function",
+       "(\"Right Key\", \"CPI +\", \"Volume -\"), a key combination (Ctrl+Shift+A, Alt+F4, Win+D), "
+       "an eight-digit code (0300E900) or a macro of the mouse (macro:NAME); the last Left Key of "
+       "profile 1 keeps its function",
        VerbNeeds::Mouse,
        [](const VerbArgs& a) {
          if (a.args.size() != 3 || !numberIn(a.args[0], 1, 3) || !numberIn(a.args[1], 1, 12))
            return usageError("assign", "1|2|3 BUTTON(1-12) FUNCTION");
+         const int profile = std::stoi(a.args[0]), button = std::stoi(a.args[1]);
+         if (a.args[2].rfind("macro:", 0) == 0)
+           return VerbPlan{[profile, button, name = a.args[2].substr(6)](VerbContext& c) {
+                             return assignMacro(c, profile, button, name);
+                           },
+                           {}};
          std::string error;
          std::optional<ButtonFunction> function =
              parseButtonFunction(a.args[2], a.english, a.chosen, error);
          if (!function) return VerbPlan{{}, error};
-         const int profile = std::stoi(a.args[0]), button = std::stoi(a.args[1]);
          return VerbPlan{
              [profile, button, f = *function](VerbContext& c) {
                std::string why;

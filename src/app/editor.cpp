@@ -346,6 +346,9 @@ bool Editor::Btn_Read() {
 }
 
 void Editor::DataBufToUI() {
+  // Before the button map: the macro list names its macro codes.
+  macros.refreshFromImage(
+      edit_.storageKind.value_or(defaultStorageKind_.value_or(StorageKind::I2C)));
   RefreshUI();
   buttons.refreshFromImage();
 }
@@ -566,6 +569,25 @@ void Editor::MemoToDataBuf() {
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   ResetMouse();
+}
+
+MacroHooks Editor::macroHooks() {
+  MacroHooks h;
+  h.beforeWrites = [this] {
+    host_.stopTimer(TimerId::DevTimer);
+    host_.showBusy();
+  };
+  h.afterWrites = [this] {
+    host_.hideBusy();
+    host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  };
+  h.noteMacroButtons = [this] { buttons.InitKeysParameters(); };
+  h.repointMacroButtons = [this](int removed) { buttons.RefreshKeysParameters(removed); };
+  h.listChanged = [this] {
+    buttons.RefreshProfileKeys(mode);
+    for (int p = 1; p <= 3; ++p) buttons.TLRefreshProfileKeys(p);
+  };
+  return h;
 }
 
 }  // namespace quill

@@ -173,6 +173,9 @@ class Editor {
   /// A mode button chose a mode: the subsystems that follow the shown profile.
   void modeSelected(int mode);
   EditContext context();
+  /// What the macro store asks of the editor: the busy window and the poll around its writes,
+  /// the button map's macro buttons around a deletion and their labels.
+  MacroHooks macroHooks();
 
   HidBackend& hid_;
   Host& host_;
@@ -191,7 +194,7 @@ class Editor {
   FireKeys fire{context()};
   Lighting lighting{context()};
   Pointer pointer{context()};
-  Macros macros{context()};
+  Macros macros{context(), macroHooks()};
   Engineer engineer{context()};
   Firmware firmware{context()};
   /// Button map, key picker, profile switching and combination switches.

@@ -68,6 +68,7 @@ ButtonMap::ButtonMap(EditContext ctx, ButtonMapSources sources)
     : ctx_(std::move(ctx)), src_(sources) {
   keyPicture.fill("KeyS_01");
   keyEnabled.fill(true);
+  for (auto& row : macroMarks_) row.fill(-1);
   assembly.onConfirmed = [this] { applyAssemblyKey(); };
   assembly.onClosed = [this] {
     Disable_All_1 = false;
@@ -639,50 +640,51 @@ void ButtonMap::edt_OffSetChange(int value) {
 // --- macro buttons around a deletion -------------------------------------------------------------
 
 void ButtonMap::InitKeysParameters() {
-  for (auto& row : macroMarks_) row.fill(false);
   const std::vector<MacroListEntry> macros = src_.macros.deviceMacros();
-  for (std::size_t k = 0; k < 12; ++k) {
-    for (const MacroListEntry& m : macros) {
-      if (Key[k] != m.name) continue;
-      // The label shows one profile; the first profile whose code names the macro is marked.
-      for (std::size_t p = 0; p < 3; ++p) {
-        if (KeyCodeToName(imageCode(static_cast<int>(p) + 1, static_cast<int>(k) + 1)) == m.name) {
-          macroMarks_[p][k] = true;
-          break;
-        }
-      }
+  for (int p = 1; p <= 3; ++p) {
+    for (int k = 1; k <= 12; ++k) {
+      int& mark = macroMarks_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)];
+      mark = -1;
+      const std::optional<KeyCode> code = parseKeyCode(imageCode(p, k));
+      // A macro code carries 00 last; 10 .. .. FF is a fire macro.
+      if (!code || (*code)[0] != 0x10 || (*code)[3] != 0x00) continue;
+      const std::uint16_t address = static_cast<std::uint16_t>((*code)[1] << 8 | (*code)[2]);
+      const auto found = std::find_if(macros.begin(), macros.end(), [&](const MacroListEntry& m) {
+        return m.address == address;
+      });
+      if (found != macros.end()) mark = static_cast<int>(found - macros.begin());
     }
   }
 }
 
-void ButtonMap::RefreshKeysParameters() {
+void ButtonMap::RefreshKeysParameters(int removed) {
   const std::vector<MacroListEntry> macros = src_.macros.deviceMacros();
+  // Defaults with a label of their own, which the code's name would not give.
+  std::vector<std::pair<int, int>> ownLabels;
   for (int p = 1; p <= 3; ++p) {
     for (int k = 1; k <= 12; ++k) {
-      bool& mark = macroMarks_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)];
-      if (!mark) continue;
-      mark = false;
-      const std::size_t i = static_cast<std::size_t>(k - 1);
-      const auto found = std::find_if(macros.begin(), macros.end(),
-                                      [&](const MacroListEntry& m) { return m.name == Key[i]; });
+      int& mark = macroMarks_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k - 1)];
+      if (mark < 0) continue;
+      const int entry = mark == removed ? -1 : mark > removed ? mark - 1 : mark;
+      mark = -1;
       std::optional<KeyCode> code;
-      if (found != macros.end()) {
-        code = macroCode(found->address);
+      if (entry >= 0 && entry < static_cast<int>(macros.size())) {
+        code = macroCode(macros[static_cast<std::size_t>(entry)].address);
       } else {
-        const DefaultFunction& d = kDefaults[i];
-        if (d.code) {
-          code = parseKeyCode(d.code);
-          Key[i] = d.label;
-        } else {
-          code = parseKeyCode(ItemToKeyCode(d.item));
-          Key[i] = text(findPickerItem(d.item)->nameKey);
-        }
-        btn_Key[static_cast<std::size_t>(p - 1)][i] = Key[i];
+        const DefaultFunction& d = kDefaults[static_cast<std::size_t>(k - 1)];
+        code = parseKeyCode(d.code ? std::string(d.code) : ItemToKeyCode(d.item));
+        if (d.label) ownLabels.emplace_back(p, k);
       }
       if (code) storeButtonCode(p, k, *code);
     }
   }
-  if (writesAllowed()) saveProfiles();
+  RefreshProfileKeys(ctx_.state.mode);
+  for (int p = 1; p <= 3; ++p) TLRefreshProfileKeys(p);
+  for (const auto& [p, k] : ownLabels) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    btn_Key[static_cast<std::size_t>(p - 1)][i] = kDefaults[i].label;
+    if (p == ctx_.state.mode) Key[i] = kDefaults[i].label;
+  }
   changed();
 }
 

@@ -201,8 +201,14 @@ class ButtonMap {
   void edt_OffSetChange(int value);
 
   // --- macro buttons around a device-macro deletion ---------------------------------------------
+  /// Notes, for every button of all three profiles whose code runs a device macro
+  /// (`10 hh ll 00`), which entry of the macro list it runs. Labels play no part: a macro may
+  /// be named like a key.
   void InitKeysParameters();
-  void RefreshKeysParameters();
+  /// After entry `removed` left the macro list: every noted button points at its macro's new
+  /// address; those of the removed macro get their default functions. Writes nothing to the
+  /// mouse (the macro save that follows writes the profiles).
+  void RefreshKeysParameters(int removed);
 
   // --- assembly key
   // ---------------------------------------------------------
@@ -282,7 +288,8 @@ class ButtonMap {
   PickerSource source_ = PickerSource::UserPage;
   int button_ = 1;
   bool comboSlot_ = false;
-  std::array<std::array<bool, 12>, 3> macroMarks_{};
+  /// Macro list entry each button ran when noted; -1 for none.
+  std::array<std::array<int, 12>, 3> macroMarks_{};
   bool switch8Changing_ = false;
   bool lastWriteOk_ = true;
 };

@@ -72,6 +72,10 @@ class ImageIo {
   bool saveProfiles(StorageKind kind, bool withFireKeys);
   /// Stores the working `PatchHeader` (with the LED strip section) in the EEPROM image.
   bool writePatchHeader();
+  /// Writes one block of the persistent image at a device address (the macro store's pieces).
+  BlockResult writeBlock(std::uint16_t address, std::span<const std::uint8_t> data) {
+    return port_.writeMemory(address, data);
+  }
   /// Reads the mouse's `IdFireRecord` (identity bytes and fire keys).
   BlockResult readIdFireRecord(StorageKind kind, std::array<std::uint8_t, kIdFireRecordSize>& out);
 

@@ -1,25 +1,58 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "image/edit_context.hpp"
 #include "macros/input_dialogs.hpp"
+#include "macros/macro_code.hpp"
 #include "macros/macro_source.hpp"
+#include "macros/macro_stores.hpp"
 
 namespace quill {
+
+/// What the macros ask of the rest of the editor. Unset hooks do nothing.
+struct MacroHooks {
+  /// Around every write of the macro store: the presence poll stopped and the busy window
+  /// shown, then both restored.
+  std::function<void()> beforeWrites;
+  std::function<void()> afterWrites;
+  /// Before a deletion: the button map notes which buttons of all three profiles run which
+  /// device macro (by their codes).
+  std::function<void()> noteMacroButtons;
+  /// After it: those buttons point at their macro's new place, and the deleted macro's buttons
+  /// get their default functions. Writes nothing: the save that follows does.
+  std::function<void(int removed)> repointMacroButtons;
+  /// The device macro list changed: the button labels name macros anew.
+  std::function<void()> listChanged;
+};
+
+/// A device macro as the store holds it.
+struct DeviceMacro {
+  std::string name;
+  std::uint16_t address = 0;
+  /// Name bytes plus byte code (EEPROM); the slot's byte-code length (Flash).
+  std::size_t length = 0;
+  std::vector<std::uint8_t> code;  ///< terminator included
+};
 
 /// Device macros, the PC macro library, the macro editor, fire macros and gun presets: the Macro
 /// and fire-macro pages. Holds the lists the button map names macro and fire-macro codes from.
 class Macros : public MacroSource {
  public:
-  explicit Macros(EditContext ctx) : ctx_(std::move(ctx)) {}
+  explicit Macros(EditContext ctx, MacroHooks hooks = {})
+      : ctx_(std::move(ctx)), hooks_(std::move(hooks)) {}
 
   std::vector<MacroListEntry> deviceMacros() const override { return deviceList; }
   std::optional<std::array<std::string, 10>> customGunCodes() const override { return gunCodes; }
   std::vector<ScriptEntry> fireScripts() const override { return scriptList; }
 
-  /// `LB_Name`: the device macros in list order.
+  /// `LB_Name` and `LB_MacroName`: the device macros in list order.
   std::vector<MacroListEntry> deviceList;
+  /// The selected entry of the device list; -1 for none.
+  int LB_MacroNameIndex = -1;
   /// `LB_Script`: the fire macros of the engineer page.
   std::vector<ScriptEntry> scriptList;
   /// The custom gun codes of "Fire Macro.bin"; nothing when the custom list is not in use.
@@ -30,11 +63,57 @@ class Macros : public MacroSource {
   KeyInputDialog keyDialog;    ///< `TForm4`
   DelayDialog delayDialog;     ///< `TForm5`
 
+  // --- the mouse's macro store ------------------------------------------------------------------
+  /// Rebuilds the store and the lists from the image's macro blocks of the kind (after a read,
+  /// a file load, a preset or restored defaults), and puts the store's packed form back.
+  void refreshFromImage(StorageKind kind);
+  /// The store's kind as last refreshed.
+  StorageKind storeKind() const { return kind_; }
+  /// The stored macros in list order.
+  std::vector<DeviceMacro> deviceMacroDetails() const;
+  /// Bytes of the EEPROM area in use; slots in use for Flash.
+  std::size_t storeUsed() const;
+  /// 512 bytes (EEPROM) or 32 slots (Flash).
+  std::size_t storeCapacity() const;
+
+  /// `Btn_AddMacroClick` for a macro handed over by the library or the editor: stores it and
+  /// saves. A refused one changes nothing and writes nothing; the window hears why (a full
+  /// store is ignored without a message).
+  MacroAddResult addToMouse(const MacroValue& macro);
+  /// `Btn_DelMacroClick` for the selected entry of the device list.
+  bool Btn_DelMacroClick() { return deleteFromMouse(LB_MacroNameIndex); }
+  /// Deletes device macro `index`, re-points the buttons and saves.
+  bool deleteFromMouse(int index);
+  /// `Btn_SaveMacroClick`: the profiles and the macro store, written to the mouse.
+  bool Btn_SaveMacroClick();
+  /// `Btn_DevExportClick`: asks for a file name and writes the device macro file.
+  bool Btn_DevExportClick();
+  bool exportDeviceMacros(const std::string& path);
+  /// `Btn_ImportBaseMacroClick`: asks for a file and loads it into the mouse.
+  bool Btn_ImportBaseMacroClick();
+  /// Replaces the mouse's macros by a device macro file and writes them (not the profiles).
+  /// A short or unreadable file changes nothing.
+  bool importDeviceMacros(const std::string& path);
+
+  /// The message shown for a refusal; empty for none.
+  std::string addResultText(MacroAddResult result) const;
+
   /// Tells the window that the macros' view state (the dialogs included) changed.
   void changed() { ctx_.changed(ViewPart::Macros); }
 
  private:
+  bool mouseWritable() const;
+  /// The store into the image's raw blocks and `DataBuf`, and the lists from the store.
+  void storeToImage();
+  void fillLists();
+  bool writeStore(bool withProfiles);
+  bool writeBlock(std::size_t address, std::span<const std::uint8_t> bytes);
+
   EditContext ctx_;
+  MacroHooks hooks_;
+  StorageKind kind_ = StorageKind::I2C;
+  EepromMacroStore eeprom_;
+  FlashMacroStore flash_;
 };
 
 }  // namespace quill

@@ -492,13 +492,14 @@ TEST(MacroButtons, DeletingAMacroRepointsOrRestoresTheButtons) {
     map.InitKeysParameters();
     macros = {{"Spray", base}, {"Jump", std::uint16_t(base + step)}};  // Reload is gone
     rig.editor.macros.deviceList = macros;
-    map.RefreshKeysParameters();
+    rig.mouse.clearLog();
+    map.RefreshKeysParameters(0);
     EXPECT_EQ(map.Key[1], "Backward");
-    EXPECT_EQ(rig.mouseCode(1, 2), "01080000");
+    EXPECT_EQ(map.codeText(1), "01080000");
     EXPECT_EQ(map.Key[2], "Jump");
-    EXPECT_EQ(rig.mouseCode(1, 3), "10" + hex2(std::uint8_t((base + step) >> 8)) +
-                                       hex2(std::uint8_t(base + step)) + "00");
-    EXPECT_EQ(rig.map().codeText(2), rig.mouseCode(1, 3));
+    EXPECT_EQ(map.codeText(2), "10" + hex2(std::uint8_t((base + step) >> 8)) +
+                                   hex2(std::uint8_t(base + step)) + "00");
+    EXPECT_TRUE(rig.commands(0x07).empty()) << "the macro save that follows writes the profiles";
   }
 }
 

@@ -1,0 +1,217 @@
+#include "macros/macros.hpp"
+
+#include <algorithm>
+
+#include "base/file_io.hpp"
+
+namespace quill {
+
+namespace {
+
+constexpr const char* kBadFileText = "Loading .bin is error!";
+constexpr const char* kNameRefusedText =
+    "The mouse cannot keep this macro name: it must not be empty or begin with this character.";
+
+}  // namespace
+
+void Macros::refreshFromImage(StorageKind kind) {
+  kind_ = kind;
+  if (kind == StorageKind::I2C)
+    eeprom_ = EepromMacroStore::unpack(ctx_.image.macroArea);
+  else
+    flash_ = FlashMacroStore(ctx_.image.flashMacroNames, ctx_.image.flashMacroContents);
+  storeToImage();
+}
+
+void Macros::fillLists() {
+  deviceList.clear();
+  if (kind_ == StorageKind::I2C) {
+    for (std::size_t k = 0; k < eeprom_.count(); ++k)
+      deviceList.push_back({decodeMacroName(eeprom_.records()[k].name), eeprom_.address(k)});
+  } else {
+    for (std::size_t i = 0; i < flash_.count(); ++i)
+      deviceList.push_back({decodeMacroName(flash_.name(i)), FlashMacroStore::address(i)});
+  }
+  if (LB_MacroNameIndex >= static_cast<int>(deviceList.size())) LB_MacroNameIndex = -1;
+  if (hooks_.listChanged) hooks_.listChanged();
+  changed();
+}
+
+void Macros::storeToImage() {
+  const auto buf = ctx_.image.DataBuf(kind_);
+  if (kind_ == StorageKind::I2C) {
+    ctx_.image.macroArea = eeprom_.area();
+    std::copy(eeprom_.area().begin(), eeprom_.area().end(), buf.begin() + eeprom::kMacroArea);
+  } else {
+    ctx_.image.flashMacroNames = flash_.names();
+    ctx_.image.flashMacroContents = flash_.contents();
+    std::copy(flash_.names().begin(), flash_.names().end(), buf.begin() + flash::kMacroNames);
+    std::copy(flash_.contents().begin(), flash_.contents().end(),
+              buf.begin() + flash::kMacroContents);
+  }
+  fillLists();
+}
+
+std::vector<DeviceMacro> Macros::deviceMacroDetails() const {
+  std::vector<DeviceMacro> out;
+  if (kind_ == StorageKind::I2C) {
+    for (std::size_t k = 0; k < eeprom_.count(); ++k) {
+      const MacroRecord& r = eeprom_.records()[k];
+      out.push_back({decodeMacroName(r.name), eeprom_.address(k), eeprom_.recordLength(k), r.code});
+    }
+  } else {
+    for (std::size_t i = 0; i < flash_.count(); ++i) {
+      const auto slot = flash_.slot(i);
+      const std::size_t length = flashCodeLength(slot);
+      out.push_back({decodeMacroName(flash_.name(i)), FlashMacroStore::address(i), length,
+                     std::vector<std::uint8_t>(
+                         slot.begin(), slot.begin() + static_cast<std::ptrdiff_t>(length))});
+    }
+  }
+  return out;
+}
+
+std::size_t Macros::storeUsed() const {
+  return kind_ == StorageKind::I2C ? eeprom_.total() : flash_.count();
+}
+
+std::size_t Macros::storeCapacity() const {
+  return kind_ == StorageKind::I2C ? kEepromMacroAreaSize : kFlashMacroSlotCount;
+}
+
+std::string Macros::addResultText(MacroAddResult result) const {
+  switch (result) {
+    case MacroAddResult::Exists:
+      return ctx_.text("Str106");
+    case MacroAddResult::TooLong:
+    case MacroAddResult::NoTerminator:
+      return ctx_.text("Str103");
+    case MacroAddResult::NameRefused:
+      return kNameRefusedText;
+    case MacroAddResult::Added:
+    case MacroAddResult::Full:
+      break;
+  }
+  return {};
+}
+
+bool Macros::mouseWritable() const {
+  return ctx_.state.storageKind == kind_ && ctx_.state.mouseOpen();
+}
+
+MacroAddResult Macros::addToMouse(const MacroValue& macro) {
+  // Without a mouse of the store's kind there is nothing to add to.
+  if (!mouseWritable()) return MacroAddResult::Full;
+  const MacroAddResult result = kind_ == StorageKind::I2C ? eeprom_.add(macro) : flash_.add(macro);
+  if (result == MacroAddResult::Added) {
+    storeToImage();
+    LB_MacroNameIndex = static_cast<int>(deviceList.size()) - 1;
+    Btn_SaveMacroClick();
+  } else if (const std::string text = addResultText(result); !text.empty()) {
+    ctx_.host.message(text);
+  }
+  changed();
+  return result;
+}
+
+bool Macros::deleteFromMouse(int index) {
+  if (!mouseWritable() || index < 0 || index >= static_cast<int>(deviceList.size())) return false;
+  if (hooks_.noteMacroButtons) hooks_.noteMacroButtons();
+  const auto i = static_cast<std::size_t>(index);
+  if (kind_ == StorageKind::I2C)
+    eeprom_.remove(i);
+  else
+    flash_.remove(i);
+  storeToImage();
+  if (hooks_.repointMacroButtons) hooks_.repointMacroButtons(index);
+  const bool ok = Btn_SaveMacroClick();
+  LB_MacroNameIndex = deviceList.empty() ? -1 : std::max(index - 1, 0);
+  changed();
+  return ok;
+}
+
+bool Macros::Btn_SaveMacroClick() {
+  if (!mouseWritable()) return false;
+  return writeStore(true);
+}
+
+bool Macros::writeBlock(std::size_t address, std::span<const std::uint8_t> bytes) {
+  return ctx_.io.writeBlock(static_cast<std::uint16_t>(address), bytes).complete();
+}
+
+bool Macros::writeStore(bool withProfiles) {
+  if (hooks_.beforeWrites) hooks_.beforeWrites();
+  bool ok = true;
+  if (withProfiles) ctx_.image.SetProfileChecksums();
+  if (kind_ == StorageKind::I2C) {
+    if (withProfiles) ok = writeBlock(eeprom::kProfileBlock, ctx_.image.profileBlock()) && ok;
+    const auto area = std::span(eeprom_.area());
+    ok = writeBlock(eeprom::kMacroArea, area.first(256)) && ok;
+    ok = writeBlock(eeprom::kMacroArea + 256, area.subspan(256)) && ok;
+  } else {
+    if (withProfiles) ok = writeBlock(flash::kProfilePage, ctx_.image.flashProfilePage()) && ok;
+    ok = writeBlock(flash::kMacroNames, flash_.names()) && ok;
+    for (std::size_t i = 0; i < kFlashMacroSlotCount; ++i)
+      ok = writeBlock(FlashMacroStore::address(i), flash_.slot(i)) && ok;
+  }
+  if (withProfiles) {
+    // The profile sections went out with fresh check bytes: the image keeps them too.
+    const auto buf = ctx_.image.DataBuf(kind_);
+    const auto block = ctx_.image.profileBlock();
+    std::copy(block.begin(), block.end(),
+              buf.begin() + static_cast<std::ptrdiff_t>(kind_ == StorageKind::I2C
+                                                            ? eeprom::kProfileBlock
+                                                            : flash::kProfileBlock));
+  }
+  if (hooks_.afterWrites) hooks_.afterWrites();
+  return ok;
+}
+
+bool Macros::Btn_DevExportClick() {
+  const std::optional<std::string> chosen = ctx_.host.saveFile("SaveFile(*.bin)|*.bin");
+  if (!chosen) return false;
+  return exportDeviceMacros(deviceMacroFileName(*chosen));
+}
+
+bool Macros::exportDeviceMacros(const std::string& path) {
+  std::vector<std::uint8_t> file;
+  if (kind_ == StorageKind::I2C) {
+    file.assign(eeprom_.area().begin(), eeprom_.area().end());
+  } else {
+    file.assign(flash_.names().begin(), flash_.names().end());
+    file.insert(file.end(), flash_.contents().begin(), flash_.contents().end());
+  }
+  const FileResult r = writeWholeFile(path, file);
+  if (!r) ctx_.host.message(r.error);
+  return r.ok;
+}
+
+bool Macros::Btn_ImportBaseMacroClick() {
+  const std::optional<std::string> chosen = ctx_.host.openFile("LoadFile(*.bin)|*.bin");
+  if (!chosen) return false;
+  return importDeviceMacros(*chosen);
+}
+
+bool Macros::importDeviceMacros(const std::string& path) {
+  if (!mouseWritable()) return false;
+  const std::size_t size = deviceMacroFileSize(kind_);
+  std::vector<std::uint8_t> file;
+  const FileResult r = readRegularFile(path, size, file);
+  if (!r || file.size() < size) {
+    ctx_.host.message(r ? std::string(kBadFileText) : r.error);
+    return false;
+  }
+  const auto bytes = std::span<const std::uint8_t>(file);
+  if (kind_ == StorageKind::I2C)
+    eeprom_ = EepromMacroStore::unpack(bytes);
+  else
+    flash_ =
+        FlashMacroStore(bytes.first(kFlashMacroNamesSize), bytes.subspan(kFlashMacroNamesSize));
+  storeToImage();
+  LB_MacroNameIndex = -1;
+  const bool ok = writeStore(false);
+  changed();
+  return ok;
+}
+
+}  // namespace quill
