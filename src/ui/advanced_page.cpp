@@ -203,7 +203,8 @@ void AdvancedPage::buildPointer() {
   pointerNotice_->setObjectName("lbl_PointerNotice");
   pointerNotice_->setWordWrap(true);
   pointerNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  pointerNotice_->setGeometry(524, 490, 364, 30);
+  // Below the pointer group, where the panel leaves room for two lines.
+  pointerNotice_->setGeometry(524, 512, 364, 30);
 }
 
 void AdvancedPage::styleEdits() {

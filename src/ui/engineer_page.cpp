@@ -177,15 +177,16 @@ QWidget* EngineerPage::buildTracking(QWidget* parent) {
   grid->addWidget(aim_, Tracking::kLevels + 2, 1);
   grid->addWidget(new QLabel("Report Rate:", cpi), Tracking::kLevels + 3, 0);
   grid->addWidget(reportRate_, Tracking::kLevels + 3, 1);
-  grid->setRowStretch(Tracking::kLevels + 4, 1);
   connect(aim_, &QComboBox::currentIndexChanged, this, [&t](int i) {
     if (i >= 0) t.cb_AIMChange(i);
   });
   connect(reportRate_, &QComboBox::currentIndexChanged, this, [&t](int i) {
     if (i >= 0) t.cb_RepRateChange(i);
   });
-  colourGrid->setRowStretch(Tracking::kLevels, 1);
 
+  // The groups shrink to the levels in use.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  colourGrid->setSizeConstraint(QLayout::SetFixedSize);
   row->addWidget(cpi, 0, Qt::AlignTop);
   row->addWidget(colours, 0, Qt::AlignTop);
   return box;
