@@ -16,6 +16,19 @@ AppOptions parseAppOptions(int argc, char** argv) {
       o.simulate = StorageKind::Flash;
     } else if (a.rfind("--simulate=", 0) == 0) {
       o.error = "unknown storage kind in " + std::string(a) + " (use i2c or flash)";
+    } else if (a.rfind("--pointer-store=", 0) == 0) {
+      o.pointerStore = std::string(a.substr(16));
+      if (o.pointerStore.empty()) o.error = "--pointer-store needs a file name";
+    } else if (a == "--pointer-apply=none") {
+      o.pointerApply = PointerApply::None;
+    } else if (a == "--pointer-apply=auto") {
+      o.pointerApply = PointerApply::Auto;
+    } else if (a == "--pointer-apply=gnome") {
+      o.pointerApply = PointerApply::Gnome;
+    } else if (a == "--pointer-apply=x11") {
+      o.pointerApply = PointerApply::X11;
+    } else if (a.rfind("--pointer-apply=", 0) == 0) {
+      o.error = "unknown pointer applier in " + std::string(a) + " (use none, auto, gnome or x11)";
     } else if (a.rfind("-platform", 0) == 0 || a.rfind("-style", 0) == 0 ||
                a.rfind("-display", 0) == 0) {
       ++i;  // Qt's own options and their values
@@ -27,7 +40,8 @@ AppOptions parseAppOptions(int argc, char** argv) {
 }
 
 const char* appUsage() {
-  return "Usage: quill4410-editor [--simulate[=i2c|flash]]\n"
+  return "Usage: quill4410-editor [--simulate[=i2c|flash]] [--pointer-store=FILE]\n"
+         "                        [--pointer-apply=none|auto|gnome|x11]\n"
          "\n"
          "The configuration editor for QUILL4410 gaming mice. It finds the mouse on USB by\n"
          "itself; plug it in and wait a few seconds.\n"
@@ -35,6 +49,13 @@ const char* appUsage() {
          "  --simulate, --simulate=i2c   use a simulated mouse with EEPROM storage instead of a\n"
          "                               real mouse\n"
          "  --simulate=flash             use a simulated mouse with Flash storage\n"
+         "  --pointer-store=FILE         keep the pointer settings in FILE (default:\n"
+         "                               quill4410/pointer.ini in the user's configuration\n"
+         "                               folder)\n"
+         "  --pointer-apply=none|auto|gnome|x11\n"
+         "                               apply pointer settings to nothing, to the desktop\n"
+         "                               found (the default), to GNOME's settings or to the\n"
+         "                               X11 pointer control\n"
          "  --help                       show this text\n"
          "\n"
          "The command-line twin quill4410ctl does the same work without a window.\n";

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/backends.hpp"
 #include "image/storage_kind.hpp"
 
 namespace quill {
@@ -12,6 +13,10 @@ namespace quill {
 struct AppOptions {
   std::optional<StorageKind> simulate;  ///< run against a simulated mouse of this kind
   bool help = false;
+  /// Where the pointer settings are kept; the user's configuration folder when empty.
+  std::string pointerStore;
+  /// Which desktop the pointer settings are applied to.
+  PointerApply pointerApply = PointerApply::Auto;
   /// Tests only: the window's waits run on a virtual clock (never set from the command line).
   bool virtualTime = false;
   std::string error;  ///< set when the command line could not be understood

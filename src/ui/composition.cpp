@@ -19,6 +19,10 @@ std::unique_ptr<Composition> compose(const AppOptions& options) {
     return self->texts.LanguageText(self->editor ? self->editor->pages.language() : 1, key);
   };
   c->editor = std::make_unique<Editor>(*c->hid, c->host, config);
+  // The window's start-up reads the pointer settings, so they must be attached before it.
+  c->pointer = makePointerBackends(options.pointerStore, options.pointerApply);
+  c->editor->pointer.setBackends(c->pointer.store.get(), c->pointer.applier.get(),
+                                 c->pointer.notice);
   c->host.setTimerHandler([self](TimerId id) { self->editor->onTimer(id); });
   return c;
 }

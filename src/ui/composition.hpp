@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/backends.hpp"
 #include "app/editor.hpp"
 #include "device/hid_backend.hpp"
 #include "resources/language.hpp"
@@ -20,6 +21,8 @@ struct Composition {
   LanguageTexts texts = LanguageTexts::fromResourceStore();
   std::unique_ptr<HidBackend> hid;
   SimulatedMouse* sim = nullptr;
+  /// The pointer settings' store and applier; they outlive the Editor that uses them.
+  PointerBackends pointer;
   std::unique_ptr<Editor> editor;
 };
 

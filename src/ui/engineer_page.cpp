@@ -1,9 +1,13 @@
 #include "ui/engineer_page.hpp"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/editor.hpp"
@@ -63,6 +67,11 @@ void EngineerPage::build() {
   auto* op = new QWidget(tabs_);
   op->setObjectName("ts_Operator");
   auto* opLayout = new QVBoxLayout(op);
+  auto* settingsRow = new QHBoxLayout;
+  settingsRow->addWidget(buildTracking(op));
+  settingsRow->addWidget(buildFire(op), 0, Qt::AlignTop);
+  settingsRow->addStretch();
+  opLayout->addLayout(settingsRow);
   opLayout->addStretch();
   hintLine_ = new QLabel(op);
   hintLine_->setObjectName("lbl_Content");
@@ -84,6 +93,213 @@ void EngineerPage::draw() {
   const Pages& p = editor_.pages;
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
+  drawTracking();
+  drawFire();
+}
+
+// --- CPI levels, AIM CPI and report rate -----------------------------------------------------
+
+QWidget* EngineerPage::buildTracking(QWidget* parent) {
+  Tracking& t = editor_.tracking;
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+
+  auto* cpi = new QGroupBox("CPI", box);
+  cpi->setObjectName("gbCPI");
+  auto* grid = new QGridLayout(cpi);
+  auto combo = [cpi](const char* name, const QStringList& items, const char* hint) {
+    auto* c = new QComboBox(cpi);
+    c->setObjectName(name);
+    c->addItems(items);
+    c->setToolTip(hint);
+    return c;
+  };
+  QStringList values;
+  for (int p = 0; p < Tracking::kPositions; ++p) values << qs(t.valueText(p));
+  QStringList steps;
+  for (int n = 1; n <= Tracking::kLevels; ++n) steps << QString::number(n);
+  cpiSteps_ = combo("cb_CPISteps", steps, "How many CPI levels the mouse steps through");
+  currentCpi_ = combo("cb_CurrentCPI", {}, "The CPI level the mouse uses now");
+  grid->addWidget(new QLabel("CPI Steps:", cpi), 0, 0);
+  grid->addWidget(cpiSteps_, 0, 1);
+  grid->addWidget(new QLabel("Current CPI:", cpi), 1, 0);
+  grid->addWidget(currentCpi_, 1, 1);
+  // Drawing sets these with signals blocked, so only the user's choice runs a handler.
+  connect(cpiSteps_, &QComboBox::currentIndexChanged, this,
+          [&t](int i) { t.cb_CPIStepsChange(i); });
+  connect(currentCpi_, &QComboBox::currentIndexChanged, this, [&t](int i) {
+    if (i >= 0) t.cb_CurrentCPIChange(i);
+  });
+
+  auto* colours = new QGroupBox("CPI Color", box);
+  colours->setObjectName("gbCPIColor");
+  auto* colourGrid = new QGridLayout(colours);
+  auto* byte = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), this);
+  for (int n = 1; n <= Tracking::kLevels; ++n) {
+    CpiRow& r = cpiRows_[n - 1];
+    r.label = new QLabel(QString("CPI%1:").arg(n), cpi);
+    r.value = combo(qPrintable(QString("cb_CPI%1").arg(n)), values, "");
+    r.value->setToolTip(QString("The CPI value of level %1").arg(n));
+    grid->addWidget(r.label, n + 1, 0);
+    grid->addWidget(r.value, n + 1, 1);
+    connect(r.value, &QComboBox::currentIndexChanged, this, [&t, n](int i) {
+      if (i >= 0) t.cb_CPInChange(n, i);
+    });
+    r.colourLabel = new QLabel(QString("CPI%1:").arg(n), colours);
+    colourGrid->addWidget(r.colourLabel, n - 1, 0);
+    static constexpr const char* kComponent[] = {"R", "G", "B"};
+    for (int c = 0; c < 3; ++c) {
+      auto* e = new QLineEdit(colours);
+      e->setObjectName(QString("edt_CPI%1%2").arg(n).arg(kComponent[c]));
+      e->setValidator(byte);
+      e->setFixedWidth(44);
+      e->setToolTip(QString("%1 of level %2's LED colour, 0-255").arg(kComponent[c]).arg(n));
+      r.colour[c] = e;
+      r.colourCaption[c] = new QLabel(kComponent[c], colours);
+      colourGrid->addWidget(r.colourCaption[c], n - 1, 1 + 2 * c);
+      colourGrid->addWidget(e, n - 1, 2 + 2 * c);
+      connect(e, &QLineEdit::textEdited, this, [&t, n, c](const QString& s) {
+        const int v = s.toInt();
+        if (c == 0) t.edt_CPInRChange(n, v);
+        if (c == 1) t.edt_CPInGChange(n, v);
+        if (c == 2) t.edt_CPInBChange(n, v);
+      });
+    }
+    r.swatch = new QLabel(colours);
+    r.swatch->setObjectName(QString("cs_DPI%1Col").arg(n));
+    r.swatch->setFixedSize(22, 18);
+    colourGrid->addWidget(r.swatch, n - 1, 7);
+  }
+
+  aim_ = combo("cb_AIM", values, "The CPI every AIM key of the three profiles switches to");
+  QStringList rates{"125Hz", "250Hz", "500Hz", "1000Hz"};
+  reportRate_ = combo("cb_RepRate", rates, "USB report rate; a change restarts the mouse");
+  grid->addWidget(new QLabel("AIM CPI:", cpi), Tracking::kLevels + 2, 0);
+  grid->addWidget(aim_, Tracking::kLevels + 2, 1);
+  grid->addWidget(new QLabel("Report Rate:", cpi), Tracking::kLevels + 3, 0);
+  grid->addWidget(reportRate_, Tracking::kLevels + 3, 1);
+  connect(aim_, &QComboBox::currentIndexChanged, this, [&t](int i) {
+    if (i >= 0) t.cb_AIMChange(i);
+  });
+  connect(reportRate_, &QComboBox::currentIndexChanged, this, [&t](int i) {
+    if (i >= 0) t.cb_RepRateChange(i);
+  });
+
+  // The groups shrink to the levels in use.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  colourGrid->setSizeConstraint(QLayout::SetFixedSize);
+  row->addWidget(cpi, 0, Qt::AlignTop);
+  row->addWidget(colours, 0, Qt::AlignTop);
+  return box;
+}
+
+void EngineerPage::drawTracking() {
+  const Tracking& t = editor_.tracking;
+  auto select = [](QComboBox* c, int index) {
+    const QSignalBlocker quiet(c);
+    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+  };
+  select(cpiSteps_, t.cpiLevelCount - 1);
+  {
+    const QSignalBlocker quiet(currentCpi_);
+    QStringList choices;
+    for (const std::string& s : t.currentLevelChoices()) choices << qs(s);
+    QStringList now;
+    for (int i = 0; i < currentCpi_->count(); ++i) now << currentCpi_->itemText(i);
+    if (now != choices) {
+      currentCpi_->clear();
+      currentCpi_->addItems(choices);
+    }
+  }
+  select(currentCpi_, t.currentCpiLevel);
+  for (int n = 1; n <= Tracking::kLevels; ++n) {
+    CpiRow& r = cpiRows_[n - 1];
+    const bool inUse = t.levelInUse(n);
+    for (QWidget* w : {static_cast<QWidget*>(r.label), static_cast<QWidget*>(r.value),
+                       static_cast<QWidget*>(r.colourLabel), static_cast<QWidget*>(r.swatch)})
+      w->setVisible(inUse);
+    select(r.value, t.levelPosition(n));
+    const CpiColour& c = t.levelColour[n - 1];
+    const int parts[] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) {
+      QLineEdit* e = r.colour[k];
+      e->setVisible(inUse);
+      r.colourCaption[k]->setVisible(inUse);
+      const QString text = QString::number(parts[k]);
+      if (e->text() != text) {
+        const QSignalBlocker quiet(e);
+        e->setText(text);
+      }
+    }
+    r.swatch->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid #555;")
+                                .arg(c.r)
+                                .arg(c.g)
+                                .arg(c.b));
+  }
+  select(aim_, t.cb_AIM);
+  select(reportRate_, t.reportRateChoice());
+}
+
+// --- fire keys ---------------------------------------------------------------------------------
+
+QWidget* EngineerPage::buildFire(QWidget* parent) {
+  FireKeys& f = editor_.fire;
+  auto* box = new QGroupBox("Fire Mode", parent);
+  box->setObjectName("gbFireMode");
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(new QLabel("Count", box), 0, 1);
+  grid->addWidget(new QLabel("Interval (ms)", box), 0, 2);
+  QStringList counts;
+  for (int c = kFireCountMin; c <= kFireCountMax; ++c) counts << QString::number(c);
+  auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), this);
+  for (int n = 1; n <= 3; ++n) {
+    FireRow& r = fireRows_[n - 1];
+    grid->addWidget(new QLabel(QString("Fire Key%1:").arg(n), box), n, 0);
+    r.count = new QComboBox(box);
+    r.count->setObjectName(QString("cb_Fire%1Count").arg(n));
+    r.count->addItems(counts);
+    r.count->setToolTip(QString("Shots fire key %1 fires per press").arg(n));
+    r.interval = new QLineEdit(box);
+    r.interval->setObjectName(QString("edt_Fire%1Time").arg(n));
+    r.interval->setValidator(digits);
+    r.interval->setMaxLength(4);
+    r.interval->setFixedWidth(60);
+    r.interval->setToolTip(QString("Milliseconds between the shots of fire key %1").arg(n));
+    r.continuous = new QCheckBox("Continue", box);
+    r.continuous->setObjectName(QString("cb_Fire%1Continue").arg(n));
+    r.continuous->setToolTip(QString("Fire key %1 fires for as long as it is held").arg(n));
+    grid->addWidget(r.count, n, 1);
+    grid->addWidget(r.interval, n, 2);
+    grid->addWidget(r.continuous, n, 3);
+    connect(r.count, &QComboBox::currentIndexChanged, this, [&f, n](int i) {
+      if (i >= 0) f.cb_FireCountChange(n, i);
+    });
+    connect(r.interval, &QLineEdit::textEdited, this,
+            [&f, n](const QString& s) { f.edt_FireTimeChange(n, s.toStdString()); });
+    // `clicked` comes from the user only; drawing sets the state without it.
+    connect(r.continuous, &QCheckBox::clicked, this,
+            [&f, n](bool on) { f.cb_FireContinueClick(n, on); });
+  }
+  return box;
+}
+
+void EngineerPage::drawFire() {
+  const FireKeys& f = editor_.fire;
+  for (int n = 1; n <= 3; ++n) {
+    FireRow& r = fireRows_[n - 1];
+    {
+      const QSignalBlocker quiet(r.count);
+      r.count->setCurrentIndex(f.cb_FireCount[n - 1]);
+    }
+    const QString time = qs(f.edt_FireTime[n - 1]);
+    if (r.interval->text() != time) {
+      const QSignalBlocker quiet(r.interval);
+      r.interval->setText(time);
+    }
+    const QSignalBlocker quiet(r.continuous);
+    r.continuous->setChecked(f.continuous[n - 1]);
+  }
 }
 
 bool EngineerPage::eventFilter(QObject* watched, QEvent* event) {

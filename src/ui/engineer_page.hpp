@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <array>
 
 #include "resources/engineer_terms.hpp"
 #include "ui/page_widget.hpp"
@@ -25,6 +29,33 @@ class EngineerPage : public PageWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The CPI groups (levels, their values and colours, AIM CPI, report rate) and the fire keys,
+  /// as one row of `ts_Operator`.
+  QWidget* buildTracking(QWidget* parent);
+  QWidget* buildFire(QWidget* parent);
+  void drawTracking();
+  void drawFire();
+
+  struct CpiRow {
+    QLabel* label = nullptr;
+    QComboBox* value = nullptr;  // cb_CPIn
+    QLabel* colourLabel = nullptr;
+    std::array<QLineEdit*, 3> colour{};  // edt_CPInR, G, B
+    std::array<QLabel*, 3> colourCaption{};
+    QLabel* swatch = nullptr;  // cs_DPInCol
+  };
+  struct FireRow {
+    QComboBox* count = nullptr;     // cb_FireNCount
+    QLineEdit* interval = nullptr;  // edt_FireNTime
+    QCheckBox* continuous = nullptr;
+  };
+  QComboBox* cpiSteps_ = nullptr;
+  QComboBox* currentCpi_ = nullptr;
+  std::array<CpiRow, 8> cpiRows_{};
+  QComboBox* aim_ = nullptr;
+  QComboBox* reportRate_ = nullptr;
+  std::array<FireRow, 3> fireRows_{};
+
   EngineerTerms terms_ = EngineerTerms::forSystemLocale();
   QTabWidget* tabs_ = nullptr;
   QLabel* hintLine_ = nullptr;

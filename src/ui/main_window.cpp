@@ -337,6 +337,8 @@ void MainWindow::onViewChanged(ViewPart part) {
       break;
     case ViewPart::Tracking:
     case ViewPart::Fire:
+      redrawPages({2, 7}, part);
+      break;
     case ViewPart::Pointer:
       redrawPages({2}, part);
       break;

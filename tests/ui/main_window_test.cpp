@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/editor.hpp"
@@ -26,6 +27,10 @@ AppOptions testOptions() {
   AppOptions o;
   o.simulate = StorageKind::I2C;
   o.virtualTime = true;
+  // The pointer settings stay out of the user's own configuration and desktop.
+  static QTemporaryDir dir;
+  o.pointerStore = (dir.path() + "/pointer.ini").toStdString();
+  o.pointerApply = PointerApply::None;
   return o;
 }
 
@@ -385,6 +390,10 @@ class MainWindowTest : public QObject {
         QVERIFY(shot.save(QString("%1/lang%2-page%3.png").arg(dir).arg(language).arg(p + 1)));
       }
     }
+    window->editor().pages.pageButtonClick(PageButton::Engineer);
+    QVERIFY(window->page(7)->isVisible());
+    QCoreApplication::processEvents();  // the page lays out the rows it hid
+    QVERIFY(window->grab().save(QString("%1/engineer.png").arg(dir)));
   }
 };
 
