@@ -10,7 +10,7 @@ std::span<const Verb> verbTable() {
     std::vector<Verb> all;
     // Each subsystem's verbs, in the order the help lists them.
     for (std::vector<Verb> (*list)() : {deviceVerbs, imageVerbs, buttonVerbs, trackingVerbs,
-                                        fireVerbs, pointerVerbs, lightingVerbs})
+                                        fireVerbs, pointerVerbs, lightingVerbs, firmwareVerbs})
       for (Verb& v : list()) all.push_back(std::move(v));
     return all;
   }();
