@@ -84,11 +84,18 @@ std::string freshSavedImagePath(const std::string& folder, SavedImageUse use, St
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string base = std::string(kPrefix) + std::string(useWord(use)) + "-" +
                            std::string(kindWord(kind)) + "-" + stamp;
+  // Numbered across both kinds, so that the names of one second still sort by age.
+  int last = 0;
   std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<NameParts> parts = parseName(it->path().filename().string(), use);
+    if (parts && parts->stamp == stamp)
+      last = std::max(last, parts->sequence.empty() ? 1 : std::stoi(parts->sequence));
+  }
   fs::path candidate = fs::path(folder) / (base + std::string(kSuffix));
-  for (int seq = 2; fs::exists(candidate, ec) && seq <= 999; ++seq) {
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "-%03d", seq);
+  if (last > 0) {
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "-%03d", std::min(last + 1, 999));
     candidate = fs::path(folder) / (base + tail + std::string(kSuffix));
   }
   return candidate.string();

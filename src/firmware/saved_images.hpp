@@ -21,8 +21,9 @@ enum class SavedImageUse { Backup, Snapshot };
 /// How many snapshots are kept; the oldest go first.
 inline constexpr std::size_t kSnapshotsKept = 20;
 
-/// "quill4410-backup-eeprom-20261212-222438.bin"; when that name is taken in `folder`, a
-/// sequence number follows the time ("...-222438-002.bin"), so names sort by age.
+/// "quill4410-backup-eeprom-20261212-222438.bin"; when an image of the same use (of either kind)
+/// was saved in `folder` in the same second, a sequence number follows the time
+/// ("...-222438-002.bin"), so names sort by age.
 std::string freshSavedImagePath(const std::string& folder, SavedImageUse use, StorageKind kind,
                                 std::time_t when);
 
