@@ -777,9 +777,10 @@ FirmwareOutcome Editor::programPatchFile(const PatchFile& file,
                "After its restart the mouse reports the patch-code checksum " +
                    checksumText(*out.checksumAfter) + ", but " + checksumText(plan.checksum) +
                    " was written." + where);
-  return say(FirmwareStage::Done, "The patch code was written and checked, and the mouse was "
-                                  "restarted. Patch-code checksum: " +
-                                      checksumText(*out.checksumAfter) + ".");
+  return say(FirmwareStage::Done,
+             "The patch code was written and checked, and the mouse was "
+             "restarted. Patch-code checksum: " +
+                 checksumText(*out.checksumAfter) + ".");
 }
 
 }  // namespace quill

@@ -112,7 +112,7 @@ class Editor {
   /// The file name a save dialog's answer becomes: ".bin" is added unless it is already there.
   static std::string configurationFileName(std::string typed);
 
-  // --- snapshots before whole-image writes --------------------------------------------------------
+  // --- snapshots before whole-image writes -------------------------------------------------
   /// Where the snapshot taken before the last whole-image write (preset, defaults, load) was
   /// saved; empty when none was taken.
   const std::string& lastSnapshotPath() const { return lastSnapshot_; }
@@ -122,7 +122,7 @@ class Editor {
   /// write sent (false when it matched or could not be compared).
   bool lastWriteDiffered() const { return lastWriteDiffered_; }
 
-  // --- patch code ---------------------------------------------------------------------------------
+  // --- patch code --------------------------------------------------------------------------
   /// The page button of the Update page: opening it unloads the file.
   void updatePageOpened() { firmware.updatePageOpened(); }
   /// `Btn_Program`: programs the file the Update page loaded. Nothing without a loaded file.
@@ -132,7 +132,8 @@ class Editor {
   /// The whole update of one file: checks, a fresh read, the backup, the write with its
   /// read-back, the restart and the read that shows the new checksum. Every fault stops it
   /// before the mouse is harmed, and says why.
-  FirmwareOutcome programPatchFile(const PatchFile& file, const FirmwareProgramOptions& options = {});
+  FirmwareOutcome programPatchFile(const PatchFile& file,
+                                   const FirmwareProgramOptions& options = {});
 
   // --- page locks -------------------------------------------------------------------------------
   void LockPages() { edit_.pagesLocked = true; }

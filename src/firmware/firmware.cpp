@@ -19,7 +19,7 @@ bool Firmware::loadFile(const std::string& path) {
   // A refused file leaves nothing loaded: Update must never program the file chosen before.
   loaded_.reset();
   FirmwareLoaded = false;
-  lbl_LoadBIN = path;
+  lbl_LoadBIN.clear();
   PatchFileRead read = readPatchFile(path);
   std::optional<std::string> refusal;
   if (!read.file)
@@ -34,6 +34,7 @@ bool Firmware::loadFile(const std::string& path) {
   }
   loaded_ = std::move(read.file);
   FirmwareLoaded = true;
+  lbl_LoadBIN = path;
   result.clear();
   ctx_.changed(ViewPart::Firmware);
   return true;

@@ -103,6 +103,7 @@ class UpdatePageTest : public QObject {
   void aShortFileIsRefusedOnThePageAndNothingIsWritten() {
     const auto before = parts->sim->image();
     QVERIFY(!window->editor().firmware.loadFile(file("short.bin", patchBytes(100))));
+    QCOMPARE(label("lbl_LoadBIN")->text(), QString());
     const QString result = label("lbl_UpdateResult")->text();
     QVERIFY2(result.contains("is 100 bytes long and needs at least 800 bytes"), qPrintable(result));
     QCOMPARE(messages.size(), size_t(1));
