@@ -73,6 +73,8 @@ int programFile(VerbContext& c, const std::string& path, const FirmwareProgramOp
       c.messages.push_back("No mouse found.");
     return 1;
   }
+  // The report below says it; it is not a message about something that went wrong.
+  if (!c.messages.empty() && c.messages.back() == outcome.message) c.messages.pop_back();
   if (outcome.plan) printPlan(c.out, *outcome.plan);
   if (!outcome.backupPath.empty()) c.out << "Backup:              " << outcome.backupPath << "\n";
   c.out << outcome.message << "\n";

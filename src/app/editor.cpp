@@ -699,7 +699,8 @@ FirmwareOutcome Editor::programPatchFile(const PatchFile& file,
   auto say = [&](FirmwareStage stage, std::string message) {
     out.stage = stage;
     out.message = std::move(message);
-    if (!out.ok()) host_.message(out.message);
+    // Said even when it went well: the read after the restart shows the mode page, not this one.
+    if (stage != FirmwareStage::Planned) host_.message(out.message);
     firmware.showOutcome(out);
     return out;
   };

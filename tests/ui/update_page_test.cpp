@@ -85,11 +85,14 @@ class UpdatePageTest : public QObject {
     QVERIFY(std::equal(memory.begin() + eeprom::kPatchCode,
                        memory.begin() + eeprom::kPatchCode + eeprom::kPatchCodeSize,
                        bytes.begin() + 16));
-    const QString result = label("lbl_UpdateResult")->text();
-    QVERIFY2(result.contains("Patch-code checksum: " +
-                             QString::fromStdString(window->editor().firmware.PatCodeCk)),
-             qPrintable(result));
-    QVERIFY(messages.empty() || messages.back() != window->editor().firmware.result);
+    // The read after the restart shows the mode page; the result is said in a message.
+    QVERIFY(window->page(1)->isVisible());
+    QVERIFY(!messages.empty());
+    const QString said = QString::fromStdString(messages.back());
+    QVERIFY2(said.contains("Patch-code checksum: " +
+                           QString::fromStdString(window->editor().firmware.PatCodeCk)),
+             qPrintable(said));
+    QCOMPARE(QString::fromStdString(window->editor().firmware.result), said);
 
     // Opened again with its page button: nothing is loaded, Update does nothing.
     click(label("Btn_Main_5"));
