@@ -60,6 +60,12 @@ bool isCommand(std::span<const std::uint8_t> r, std::uint8_t code) {
   return r.size() > 1 && r[0] == 0x40 && r[1] == code;
 }
 
+EditorConfig configFor(StorageKind kind) {
+  EditorConfig c;
+  c.presetSet = kind;
+  return c;
+}
+
 /// An editor over a simulated mouse (of the kind, holding its preset 1) that has found it.
 struct Rig {
   explicit Rig(StorageKind kind, std::uint64_t resetAbsenceUs = 1'500'000,
@@ -67,7 +73,7 @@ struct Rig {
       : mouse({.kind = kind, .resetAbsenceUs = resetAbsenceUs}, memory(kind, prepare),
               [this] { return host.nowUs(); }),
         tap(mouse),
-        editor(tap, host, EditorConfig{.presetSet = kind}) {
+        editor(tap, host, configFor(kind)) {
     editor.FormCreate();
     editor.DevTimerTimer();
     mouse.clearLog();
@@ -322,8 +328,9 @@ TEST_F(FirmwareUpdate, ADryRunReadsAndPlansButWritesNothingAnywhere) {
     Rig rig(kind);
     const auto before = rig.mouse.image();
     const auto bytes = patchBytes();
-    const FirmwareOutcome out =
-        rig.editor.programPatchFile(PatchFile{"p.bin", bytes}, {.dryRun = true});
+    FirmwareProgramOptions dryRun;
+    dryRun.dryRun = true;
+    const FirmwareOutcome out = rig.editor.programPatchFile(PatchFile{"p.bin", bytes}, dryRun);
     EXPECT_EQ(out.stage, FirmwareStage::Planned);
     ASSERT_TRUE(out.plan);
     EXPECT_EQ(out.plan->writes.size(), 2u);
