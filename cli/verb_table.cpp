@@ -9,8 +9,9 @@ std::span<const Verb> verbTable() {
   static const std::vector<Verb> table = [] {
     std::vector<Verb> all;
     // Each subsystem's verbs, in the order the help lists them.
-    for (std::vector<Verb> (*list)() : {deviceVerbs, imageVerbs, buttonVerbs, trackingVerbs,
-                                        fireVerbs, pointerVerbs, lightingVerbs, macroVerbs})
+    for (std::vector<Verb> (*list)() :
+         {deviceVerbs, imageVerbs, buttonVerbs, trackingVerbs, fireVerbs, pointerVerbs,
+          lightingVerbs, macroVerbs, firmwareVerbs})
       for (Verb& v : list()) all.push_back(std::move(v));
     return all;
   }();

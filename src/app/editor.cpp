@@ -7,6 +7,7 @@
 #include "base/file_io.hpp"
 #include "base/text.hpp"
 #include "buttons/key_codes.hpp"
+#include "firmware/saved_images.hpp"
 #include "image/presets.hpp"
 #include "resources/language.hpp"
 
@@ -32,6 +33,7 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
   pages.onHideAllMenu = [this] { buttons.HideAllMenu(); };
   pages.onModeSelected = [this](int m) { modeSelected(m); };
   pages.onEngineerShown = [this] { buttons.engineerShown(); };
+  pages.onUpdateShown = [this] { firmware.updatePageOpened(); };
   lighting.onClosePopups = [this] { closePopups(); };
   // A new LED type rebuilds every default for it, with the package the type goes with.
   lighting.onTypeSwitched = [this](int package) {
@@ -394,7 +396,7 @@ bool Editor::presetButtonClick(int n) {
     return false;
   }
   DefaultParameterConfirm(n);
-  return lastWriteComplete_;
+  return wholeWriteStarted_ && lastWriteComplete_ && !lastWriteDiffered_;
 }
 
 void Editor::DefaultParameterConfirm(int n) {
@@ -405,6 +407,10 @@ void Editor::DefaultParameterConfirm(int n) {
   LockPages();
   host_.showBusy();
   const StorageKind kind = *edit_.storageKind;
+  if (!takeSnapshot(kind)) {
+    abandonWholeWrite();
+    return;
+  }
   // The mouse's patch code as last read: a preset that carries none must not erase it.
   const auto patchHeader = image.PatchHeader;
   const auto flashHeader = image.FlashHeader;
@@ -426,19 +432,23 @@ void Editor::DefaultParameterConfirm(int n) {
   // What is written is the image as unpacked: a preset section that failed its check goes out
   // as its rebuilt default.
   image.PackImage(kind);
+  const auto sent = image.DataBuf(kind);
+  const std::vector<std::uint8_t> written(sent.begin(), sent.end());
   writeWholeImage(kind);
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   UpdatingUI = false;
   ResetMouse();
+  compareAfterRestart(kind, written);
 }
 
 bool Editor::Btn_DefaultClick() {
   engineer.showResult(false);
   if (!handlesValid()) return false;
   TLDefaultParameter();
+  if (!wholeWriteStarted_) return false;
   engineer.showResult(true);
-  return lastWriteComplete_;
+  return lastWriteComplete_ && !lastWriteDiffered_;
 }
 
 void Editor::TLDefaultParameter() {
@@ -448,14 +458,21 @@ void Editor::TLDefaultParameter() {
   closePopups();
   host_.showBusy();
   const StorageKind kind = *edit_.storageKind;
+  if (!takeSnapshot(kind)) {
+    abandonWholeWrite();
+    return;
+  }
   syncDefaultsInputs();
   image.RestoreDefaults(kind);
   DataBufToUI();
+  const auto sent = image.DataBuf(kind);
+  const std::vector<std::uint8_t> written(sent.begin(), sent.end());
   writeWholeImage(kind);
   host_.hideBusy();
   UpdatingUI = false;
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   ResetMouse();
+  compareAfterRestart(kind, written);
 }
 
 // --- configuration files
@@ -543,7 +560,7 @@ bool Editor::loadConfigurationFile(const std::string& path, LoadCheck check) {
   // A file shorter than the image fills it as far as it goes; the rest keeps what was read.
   image.setDataBuf(kind, file);
   MemoToDataBuf();
-  return lastWriteComplete_;
+  return wholeWriteStarted_ && lastWriteComplete_ && !lastWriteDiffered_;
 }
 
 AcceptedIdentities Editor::acceptedIdentities() const {
@@ -559,16 +576,215 @@ void Editor::MemoToDataBuf() {
   closePopups();
   host_.stopTimer(TimerId::DevTimer);
   LockPages();
+  if (!takeSnapshot(kind)) {
+    abandonWholeWrite();
+    return;
+  }
   syncDefaultsInputs();
   image.UnpackImage(kind);
   DataBufToUI();
   host_.showBusy();
   // Sections that failed their checks go out as their rebuilt defaults.
   image.PackImage(kind);
+  const auto sent = image.DataBuf(kind);
+  const std::vector<std::uint8_t> written(sent.begin(), sent.end());
   writeWholeImage(kind);
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   ResetMouse();
+  compareAfterRestart(kind, written);
+}
+
+// --- snapshots around whole-image writes
+// -----------------------------------------------------------
+
+bool Editor::takeSnapshot(StorageKind kind) {
+  wholeWriteStarted_ = false;
+  lastWriteDiffered_ = false;
+  lastSnapshot_.clear();
+  // Read into DataBuf, which may already hold what is about to be written (a loaded file): it
+  // gets that back afterwards.
+  const auto buf = image.DataBuf(kind);
+  const std::vector<std::uint8_t> pending(buf.begin(), buf.end());
+  const bool complete = io_.readWholeImage(kind);
+  const std::vector<std::uint8_t> current(buf.begin(), buf.end());
+  image.setDataBuf(kind, pending);
+  if (!complete) {
+    host_.message(
+        "The mouse's configuration could not be read completely, so no snapshot of it could be "
+        "saved. Nothing was written.");
+    return false;
+  }
+  SavedImage saved = saveImage(SavedImageUse::Snapshot, kind, current);
+  if (!saved) {
+    host_.message("No snapshot of the mouse's configuration could be saved: " + saved.error +
+                  " Nothing was written.");
+    return false;
+  }
+  lastSnapshot_ = saved.path;
+  wholeWriteStarted_ = true;
+  return true;
+}
+
+void Editor::abandonWholeWrite() {
+  host_.hideBusy();
+  host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  if (handlesValid() && !NoDevice) UnlockPages();
+  UpdatingUI = false;
+  viewChanged();
+}
+
+void Editor::compareAfterRestart(StorageKind kind, const std::vector<std::uint8_t>& written) {
+  lastWriteDiffered_ = false;
+  const std::string where =
+      lastSnapshot_.empty()
+          ? std::string()
+          : " The configuration it held before is saved in " + lastSnapshot_ + ".";
+  if (!handlesValid() || NoDevice || edit_.storageKind != kind) {
+    if (!where.empty()) host_.message("The mouse is not back after its restart." + where);
+    return;
+  }
+  if (!lastReadComplete_) {
+    host_.message(
+        "The mouse could not be read completely after its restart, so what it holds could not be "
+        "compared with what was written." +
+        where);
+    return;
+  }
+  const auto now = image.DataBuf(kind);
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < written.size() && i < now.size(); ++i)
+    if (written[i] != now[i]) ++differ;
+  if (differ == 0) return;
+  lastWriteDiffered_ = true;
+  host_.message("After its restart the mouse holds " + std::to_string(differ) +
+                (differ == 1 ? " byte" : " bytes") + " other than what was written." + where);
+}
+
+// --- patch code
+// ------------------------------------------------------------------------------------
+
+FirmwareOutcome Editor::Btn_ProgramClick() {
+  closePopups();
+  if (!handlesValid()) {
+    host_.message(text("Str022"));
+    return {};
+  }
+  if (!firmware.FirmwareLoaded || !firmware.loadedFile()) return {};
+  // A copy: nothing the update reads may change the file that was loaded.
+  const PatchFile file = *firmware.loadedFile();
+  return programPatchFile(file);
+}
+
+FirmwareOutcome Editor::Btn_PatchCodeClick() {
+  closePopups();
+  if (!handlesValid()) {
+    host_.message(text("Str022"));
+    return {};
+  }
+  std::optional<std::string> chosen = host_.openFile("LoadFile(*.bin)|*.bin");
+  if (!chosen) return {};
+  PatchFileRead read = readPatchFile(*chosen);
+  if (!read.file) {
+    FirmwareOutcome out;
+    out.stage = FirmwareStage::Refused;
+    out.message = read.error;
+    host_.message(out.message);
+    firmware.showOutcome(out);
+    return out;
+  }
+  return programPatchFile(*read.file);
+}
+
+FirmwareOutcome Editor::programPatchFile(const PatchFile& file,
+                                         const FirmwareProgramOptions& options) {
+  FirmwareOutcome out;
+  auto say = [&](FirmwareStage stage, std::string message) {
+    out.stage = stage;
+    out.message = std::move(message);
+    // Said even when it went well: the read after the restart shows the mode page, not this one.
+    if (stage != FirmwareStage::Planned) host_.message(out.message);
+    firmware.showOutcome(out);
+    return out;
+  };
+  if (!handlesValid() || !edit_.storageKind) {
+    host_.message(text("Str022"));
+    return out;
+  }
+  const StorageKind kind = *edit_.storageKind;
+  if (std::optional<std::string> refusal = patchFileRefusal(file, kind))
+    return say(FirmwareStage::Refused, *refusal);
+
+  // From here to the restart nothing else may talk to the mouse or change the pages.
+  closePopups();
+  UpdatingUI = true;
+  host_.stopTimer(TimerId::DevTimer);
+  LockPages();
+  host_.showBusy();
+  auto stopBeforeRestart = [&](FirmwareStage stage, std::string message) {
+    abandonWholeWrite();
+    return say(stage, std::move(message));
+  };
+
+  // The mouse as it is now: the backup, and the header bytes and profiles the write keeps.
+  lastReadComplete_ = io_.readWholeImage(kind);
+  syncDefaultsInputs();
+  image.UnpackImage(kind);
+  firmware.refreshFromImage(kind);
+  DataBufToUI();
+  if (!lastReadComplete_)
+    return stopBeforeRestart(FirmwareStage::ReadFailed,
+                             "The mouse could not be read completely, so no backup of its "
+                             "configuration could be made. Nothing was written.");
+  PatchPlanResult planned = planPatchWrite(file, image, kind);
+  if (!planned.plan) return stopBeforeRestart(FirmwareStage::Refused, planned.refusal);
+  out.plan = planned.plan;
+  const PatchPlan& plan = *planned.plan;
+  if (options.dryRun)
+    return stopBeforeRestart(FirmwareStage::Planned,
+                             "Checked: the patch code fits this mouse (checksum " +
+                                 checksumText(plan.checksum) + "). Nothing was written.");
+
+  const auto current = image.DataBuf(kind);
+  SavedImage backup = saveImage(SavedImageUse::Backup, kind, current, options.backupPath);
+  if (!backup)
+    return stopBeforeRestart(FirmwareStage::BackupFailed,
+                             "The backup of the mouse's configuration could not be saved: " +
+                                 backup.error + " Nothing was written.");
+  out.backupPath = backup.path;
+  const std::string where = " Its configuration before the update is saved in " + backup.path +
+                            "; Load Profile restores it.";
+
+  out.write = writeAndVerify(port_, plan);
+  if (!out.write.verified)
+    return stopBeforeRestart(
+        FirmwareStage::NotVerified,
+        "The patch code was not written correctly: " + std::to_string(out.write.differingBytes) +
+            " bytes differed when read back, after writing it twice. The mouse was not "
+            "restarted." +
+            where);
+
+  host_.hideBusy();
+  UpdatingUI = false;
+  ResetMouse();
+  if (!handlesValid() || NoDevice || edit_.storageKind != kind) {
+    // The presence poll takes the mouse up again whenever it comes back.
+    host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+    return say(FirmwareStage::NotBack,
+               "The patch code was written and checked, but the mouse did not come back after "
+               "its restart. Unplug it and plug it in again." +
+                   where);
+  }
+  out.checksumAfter = image.storedPatchChecksum(kind);
+  if (*out.checksumAfter != plan.checksum)
+    return say(FirmwareStage::ChecksumDiffers,
+               "After its restart the mouse reports the patch-code checksum " +
+                   checksumText(*out.checksumAfter) + ", but " + checksumText(plan.checksum) +
+                   " was written." + where);
+  return say(FirmwareStage::Done,
+             "The patch code was written and checked, and the mouse was "
+             "restarted. Patch-code checksum: " +
+                 checksumText(*out.checksumAfter) + ".");
 }
 
 MacroHooks Editor::macroHooks() {

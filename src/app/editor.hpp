@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/link_port.hpp"
 #include "app/pages.hpp"
@@ -19,6 +20,7 @@
 #include "engineer/engineer.hpp"
 #include "fire/fire_keys.hpp"
 #include "firmware/firmware.hpp"
+#include "firmware/patch_file.hpp"
 #include "image/config_file.hpp"
 #include "image/config_image.hpp"
 #include "image/editing_state.hpp"
@@ -110,6 +112,29 @@ class Editor {
   /// The file name a save dialog's answer becomes: ".bin" is added unless it is already there.
   static std::string configurationFileName(std::string typed);
 
+  // --- snapshots before whole-image writes -------------------------------------------------
+  /// Where the snapshot taken before the last whole-image write (preset, defaults, load) was
+  /// saved; empty when none was taken.
+  const std::string& lastSnapshotPath() const { return lastSnapshot_; }
+  /// Whether the last whole-image write went ahead (it does not when no snapshot could be taken).
+  bool lastWholeWriteStarted() const { return wholeWriteStarted_; }
+  /// Whether the mouse, read after the restart, held something else than the last whole-image
+  /// write sent (false when it matched or could not be compared).
+  bool lastWriteDiffered() const { return lastWriteDiffered_; }
+
+  // --- patch code --------------------------------------------------------------------------
+  /// The page button of the Update page: opening it unloads the file.
+  void updatePageOpened() { firmware.updatePageOpened(); }
+  /// `Btn_Program`: programs the file the Update page loaded. Nothing without a loaded file.
+  FirmwareOutcome Btn_ProgramClick();
+  /// `Btn_PatchCode` of the engineer page: asks for a file and programs it at once.
+  FirmwareOutcome Btn_PatchCodeClick();
+  /// The whole update of one file: checks, a fresh read, the backup, the write with its
+  /// read-back, the restart and the read that shows the new checksum. Every fault stops it
+  /// before the mouse is harmed, and says why.
+  FirmwareOutcome programPatchFile(const PatchFile& file,
+                                   const FirmwareProgramOptions& options = {});
+
   // --- page locks -------------------------------------------------------------------------------
   void LockPages() { edit_.pagesLocked = true; }
   void UnlockPages() { edit_.pagesLocked = false; }
@@ -163,6 +188,14 @@ class Editor {
   std::string text(std::string_view key) const;
   void syncDefaultsInputs();
   bool writeWholeImage(StorageKind kind);
+  /// Saves the mouse's current image as a snapshot; DataBuf keeps what it held. False, after
+  /// saying why, when it cannot be read whole or saved.
+  bool takeSnapshot(StorageKind kind);
+  /// After the restart that follows a whole-image write: says when the mouse holds something
+  /// else than `written`, or did not come back.
+  void compareAfterRestart(StorageKind kind, const std::vector<std::uint8_t>& written);
+  /// A whole-image write that cannot go on: the window's state as before it began.
+  void abandonWholeWrite();
   bool saveProfiles(bool withFireKeys);
   void setStorageKind(std::optional<StorageKind> kind);
   StatusEffects statusEffects();
@@ -210,6 +243,9 @@ class Editor {
   bool resetting_ = false;
   bool lastWriteComplete_ = true;
   bool lastReadComplete_ = true;
+  bool wholeWriteStarted_ = true;
+  bool lastWriteDiffered_ = false;
+  std::string lastSnapshot_;
 
  private:
   /// The open mouse's kind for the listener's thread: -1 none, 0 EEPROM, 1 Flash.

@@ -150,6 +150,7 @@ void Pages::showPage(PageButton button) {
   pageRadio_ = info.radio;
   if (modeButton && onModeSelected) onModeSelected(info.radio);
   if (button == PageButton::Engineer && onEngineerShown) onEngineerShown();
+  if (button == PageButton::Update && onUpdateShown) onUpdateShown();
   page_ = info.page;
   if (button == PageButton::Engineer) {
     windowWidth_ = kEngineerWidth;

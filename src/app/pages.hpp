@@ -104,6 +104,8 @@ class Pages : public CaptionHover, public ButtonPages {
   std::function<void(int language)> onApplyLanguage;
   /// The engineer page is about to show.
   std::function<void()> onEngineerShown;
+  /// The Update page is about to show.
+  std::function<void()> onUpdateShown;
   /// Called after every change the window should draw.
   std::function<void()> onChanged;
 

@@ -1,12 +1,53 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "firmware/patch_file.hpp"
 #include "image/edit_context.hpp"
 
 namespace quill {
 
-/// Patch code: the Update page and the engineer page's checksum field.
+/// How a patch-code update is run.
+struct FirmwareProgramOptions {
+  /// Check, read and plan, but write nothing: neither the mouse nor a backup.
+  bool dryRun = false;
+  /// Where the backup goes; a fresh name in the data folder when unset.
+  std::optional<std::string> backupPath;
+};
+
+/// How far a patch-code update got.
+enum class FirmwareStage {
+  NoMouse,          ///< no open mouse (or nothing loaded): nothing happened
+  Refused,          ///< the file does not fit the mouse, or its patch code is locked
+  ReadFailed,       ///< the fresh read before the backup was incomplete
+  BackupFailed,     ///< the backup could not be saved
+  Planned,          ///< a dry run: everything checked, nothing written
+  NotVerified,      ///< written, but it did not read back right twice; the mouse was not restarted
+  NotBack,          ///< written and verified, but the mouse did not come back after its restart
+  ChecksumDiffers,  ///< back, but its stored checksum is not the one written
+  Done              ///< written, verified, restarted, read and its checksum confirmed
+};
+
+/// What a patch-code update did, for the page and the command line.
+struct FirmwareOutcome {
+  FirmwareStage stage = FirmwareStage::NoMouse;
+  std::optional<PatchPlan> plan;
+  std::string backupPath;
+  PatchWriteReport write;
+  /// The checksum the mouse stores after its restart and read.
+  std::optional<std::uint16_t> checksumAfter;
+  /// One paragraph for the user.
+  std::string message;
+  bool ok() const { return stage == FirmwareStage::Done || stage == FirmwareStage::Planned; }
+};
+
+/// Patch code: the Update page (`Btn_LoadBIN`, `Btn_Program`, the file label and the result),
+/// the file the page loaded, and the engineer page's checksum field. It holds the loaded file
+/// itself, so that nothing a read of the mouse does can replace or half-apply it; the bytes for
+/// the mouse are only cut out of it when it is programmed. The programming itself is sequenced by
+/// the editor with the rules of patch_file.hpp.
 class Firmware {
  public:
   explicit Firmware(EditContext ctx) : ctx_(std::move(ctx)) {}
@@ -14,11 +55,35 @@ class Firmware {
   /// The stored checksum of the image's patch code, after a read.
   void refreshFromImage(StorageKind kind);
 
+  /// `Btn_LoadBIN`: asks for a file and loads it. False when cancelled or refused.
+  bool Btn_LoadBINClick();
+  /// Loads the patch file at `path` for `Btn_Program`. A file that cannot be read, is too large,
+  /// or is too short for the open mouse's kind is refused with a message, and nothing stays
+  /// loaded.
+  bool loadFile(const std::string& path);
+  /// The Update page was opened with its page button: nothing is loaded any more.
+  void updatePageOpened();
+  /// The loaded file; nothing before a load.
+  const std::optional<PatchFile>& loadedFile() const { return loaded_; }
+
+  /// Shows how an update ended on the page.
+  void showOutcome(const FirmwareOutcome& outcome);
+
   /// `edt_PatCodeCk`: the stored patch checksum as four hex digits; empty before a read.
   std::string PatCodeCk;
+  /// A file is loaded for `Btn_Program`.
+  bool FirmwareLoaded = false;
+  /// `lbl_LoadBIN`: the loaded file's full path.
+  std::string lbl_LoadBIN;
+  /// The result of the last load or update, as the page shows it.
+  std::string result;
 
  private:
   EditContext ctx_;
+  std::optional<PatchFile> loaded_;
 };
+
+/// "the patch code ... XXXX" helpers for reports: four upper-case hex digits.
+std::string checksumText(std::uint16_t checksum);
 
 }  // namespace quill

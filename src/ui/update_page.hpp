@@ -4,7 +4,9 @@
 
 namespace quill {
 
-/// Page 5 (`gbPage5`), Update: loading and programming patch code.
+/// Page 5 (`gbPage5`), Update: loading and programming patch code. Load File asks for the file
+/// and shows its path; Update programs it (the busy window shows while it runs) and the result
+/// shows below the buttons.
 class UpdatePage : public SkinnedPage {
   Q_OBJECT
  public:
@@ -25,6 +27,7 @@ class UpdatePage : public SkinnedPage {
  private:
   QLabel* path_ = nullptr;    // lbl_BINPath
   QLabel* loaded_ = nullptr;  // lbl_LoadBIN
+  QLabel* result_ = nullptr;  // lbl_UpdateResult
   QHash<QString, QString> captions_;
 };
 
