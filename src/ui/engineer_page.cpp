@@ -53,6 +53,11 @@ void EngineerPage::build() {
   connect(save, &QPushButton::clicked, this, [this] { editor_.saveProfileClick(); });
   row->addWidget(load);
   row->addWidget(save);
+  // Patch code for the mouse, a factory tool: shown only in the hidden mode.
+  patchCode_ = new QPushButton(qs(terms_.Term(13)), strip);
+  patchCode_->setObjectName("Btn_PatchCode");
+  connect(patchCode_, &QPushButton::clicked, this, [this] { editor_.Btn_PatchCodeClick(); });
+  row->addWidget(patchCode_);
   row->addStretch();
   auto* close = new QPushButton(QStringLiteral("\u2715"), strip);
   close->setObjectName("Btn_Close");
@@ -93,6 +98,7 @@ void EngineerPage::draw() {
   const Pages& p = editor_.pages;
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
+  patchCode_->setVisible(p.factoryButtonsVisible);
   drawTracking();
   drawFire();
 }

@@ -9,6 +9,8 @@
 #include "resources/engineer_terms.hpp"
 #include "ui/page_widget.hpp"
 
+class QPushButton;
+
 namespace quill {
 
 /// The engineer page (`gbPage7`): a plain page of standard controls with its own navigation
@@ -58,6 +60,7 @@ class EngineerPage : public PageWidget {
 
   EngineerTerms terms_ = EngineerTerms::forSystemLocale();
   QTabWidget* tabs_ = nullptr;
+  QPushButton* patchCode_ = nullptr;  ///< `Btn_PatchCode`, shown in the hidden mode
   QLabel* hintLine_ = nullptr;
 };
 

@@ -135,6 +135,8 @@ class MainWindowTest : public QObject {
     QVERIFY(window->page(7)->isVisible());
     QWidget* logo = window->findChild<QWidget*>("Img_Logo4");
     QVERIFY(logo);
+    QWidget* patchCode = window->findChild<QWidget*>("Btn_PatchCode");
+    QVERIFY(patchCode && !patchCode->isVisible());  // a factory tool: hidden until the code
     QWidget* fireBase = window->findChild<QWidget*>("Img_Base_6");
     for (int i = 0; i < 3; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
     for (int i = 0; i < 1; ++i) QTest::mouseDClick(fireBase, Qt::LeftButton);
@@ -143,6 +145,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(boxes, 1);
     QVERIFY(window->editor().pages.HiddenMode);
     QVERIFY(window->editor().pages.engineerTabVisible);
+    QVERIFY(patchCode->isVisible());
   }
 
   void aButtonIsReassignedThroughThePicker() {
