@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/data_folder.hpp"
 #include "base/file_io.hpp"
 
 namespace quill {
@@ -90,6 +91,44 @@ std::string Macros::addResultText(MacroAddResult result) const {
       return kNameRefusedText;
     case MacroAddResult::Added:
     case MacroAddResult::Full:
+      break;
+  }
+  return {};
+}
+
+void Macros::CheckPCMacro(const std::string& orgPath) {
+  std::string folder;
+  if (orgPath.empty()) {
+    std::string error;
+    folder = ensureDataFolder(error);
+    if (folder.empty()) {
+      // The built-in library stays in memory; changes say they cannot be saved.
+      ctx_.host.message(error);
+      return;
+    }
+  }
+  const LibraryResult r = library.load(libraryPath(orgPath, folder));
+  if (const std::string text = libraryResultText(r); !text.empty()) ctx_.host.message(text);
+  changed();
+}
+
+std::string Macros::libraryResultText(LibraryResult result) const {
+  switch (result) {
+    case LibraryResult::Exists:
+      return ctx_.text("Str106");
+    case LibraryResult::NameRefused:
+      return kNameRefusedText;
+    case LibraryResult::BadFile:
+      return kBadFileText;
+    case LibraryResult::ReadFailed:
+      return library.error();
+    case LibraryResult::WriteFailed:
+      return "The macro library could not be saved (" + library.error() +
+             "). It is kept until the program ends.";
+    case LibraryResult::Done:
+    case LibraryResult::Full:
+    case LibraryResult::EmptyName:
+    case LibraryResult::NoEntry:
       break;
   }
   return {};
