@@ -1,6 +1,8 @@
 #include "macros/macros.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "base/data_folder.hpp"
 #include "base/file_io.hpp"
@@ -97,17 +99,16 @@ std::string Macros::addResultText(MacroAddResult result) const {
 }
 
 void Macros::CheckPCMacro(const std::string& orgPath) {
-  std::string folder;
-  if (orgPath.empty()) {
-    std::string error;
-    folder = ensureDataFolder(error);
-    if (folder.empty()) {
-      // The built-in library stays in memory; changes say they cannot be saved.
-      ctx_.host.message(error);
-      return;
-    }
+  const std::string folder = orgPath.empty() ? dataFolder() : std::string();
+  if (orgPath.empty() && folder.empty()) {
+    // No home folder: the built-in library stays in memory; changes say they cannot be saved.
+    ctx_.host.message("No folder for the macro library: neither XDG_DATA_HOME nor HOME is set.");
+    return;
   }
-  const LibraryResult r = library.load(libraryPath(orgPath, folder));
+  // The user's data folder is made when something is first saved in it, not by starting up.
+  std::error_code ec;
+  const bool folderThere = !orgPath.empty() || std::filesystem::is_directory(folder, ec);
+  const LibraryResult r = library.load(libraryPath(orgPath, folder), folderThere);
   if (const std::string text = libraryResultText(r); !text.empty()) ctx_.host.message(text);
   changed();
 }

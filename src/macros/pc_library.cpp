@@ -45,11 +45,11 @@ void PcMacroLibrary::compact() {
                         [](const LibraryEntry& e) { return e.inUse(); });
 }
 
-LibraryResult PcMacroLibrary::load(const std::string& path) {
+LibraryResult PcMacroLibrary::load(const std::string& path, bool writeMissing) {
   path_ = path;
   error_.clear();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !ec) return save();
+  if (!std::filesystem::exists(path, ec) && !ec) return writeMissing ? save() : LibraryResult::Done;
   std::vector<std::uint8_t> file;
   const FileResult r = readRegularFile(path, kLibraryFileSize, file);
   if (!r) {
@@ -176,8 +176,11 @@ LibraryResult PcMacroLibrary::save() {
     error_ = "The macro library has no file to be saved in.";
     return LibraryResult::WriteFailed;
   }
-  // The file being replaced becomes the backup; a file that cannot be read is not replaced.
   std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  if (!folder.empty() && !std::filesystem::exists(folder, ec))
+    std::filesystem::create_directories(folder, ec);  // a failure shows in the write below
+  // The file being replaced becomes the backup; a file that cannot be read is not replaced.
   if (std::filesystem::exists(path_, ec)) {
     std::vector<std::uint8_t> previous;
     FileResult r = readWholeFile(path_, previous);

@@ -61,9 +61,10 @@ class PcMacroLibrary {
   PcMacroLibrary();
 
   /// `CheckPCMacro`: reads the file at `path`, or when it is missing writes the built-in
-  /// library there. Entries in use are moved together in memory; the file is left as it is
-  /// until the next change. A file shorter than the library fills the entries it covers.
-  LibraryResult load(const std::string& path);
+  /// library there (only at the first change when `writeMissing` is false). Entries in use are
+  /// moved together in memory; the file is left as it is until the next change. A file shorter
+  /// than the library fills the entries it covers.
+  LibraryResult load(const std::string& path, bool writeMissing = true);
   /// The file the library saves to; empty until loaded.
   const std::string& path() const { return path_; }
   /// Why the last read or write failed.
@@ -94,7 +95,8 @@ class PcMacroLibrary {
 
   /// The library as its file holds it.
   std::vector<std::uint8_t> bytes() const;
-  /// Writes the library file whole, keeping the previous one as the backup.
+  /// Writes the library file whole, keeping the previous one as the backup; its folder is made
+  /// when missing.
   LibraryResult save();
 
  private:

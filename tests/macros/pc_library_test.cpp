@@ -238,16 +238,29 @@ TEST_F(PcLibrary, AFailedSaveSaysSoAndKeepsTheChangeInMemory) {
   std::filesystem::create_directories(folder);
   PcMacroLibrary lib;
   ASSERT_EQ(lib.load((folder / "lib.bin").string()), LibraryResult::Done);
+  // The folder turns into a plain file: neither the folder nor the library can be written.
   std::filesystem::remove_all(folder);
+  write(folder.string(), {1});
   EXPECT_EQ(lib.create("kept"), LibraryResult::WriteFailed);
   EXPECT_FALSE(lib.error().empty());
   EXPECT_THAT(lib.names(), ElementsAre("kept"));
   // Once the folder is back, the next change writes everything.
+  std::filesystem::remove(folder);
   std::filesystem::create_directories(folder);
   ASSERT_EQ(lib.create("next"), LibraryResult::Done);
   PcMacroLibrary again;
   ASSERT_EQ(again.load((folder / "lib.bin").string()), LibraryResult::Done);
   EXPECT_THAT(again.names(), ElementsAre("kept", "next"));
+}
+
+TEST_F(PcLibrary, AMissingFolderIsMadeOnlyByTheFirstChange) {
+  const auto folder = dir_ / "later" / "quill4410";
+  PcMacroLibrary lib;
+  ASSERT_EQ(lib.load((folder / "lib.bin").string(), false), LibraryResult::Done);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "later"));
+  ASSERT_EQ(lib.create("first"), LibraryResult::Done);
+  EXPECT_EQ(read((folder / "lib.bin").string()), lib.bytes());
+  EXPECT_FALSE(std::filesystem::exists(folder / "lib.bin.bak"));
 }
 
 TEST(PcLibraryPath, TheLayoutFolderIsUsedAsWritten) {
