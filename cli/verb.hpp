@@ -72,6 +72,7 @@ std::vector<Verb> fireVerbs();
 std::vector<Verb> pointerVerbs();
 std::vector<Verb> lightingVerbs();
 std::vector<Verb> macroVerbs();
+std::vector<Verb> libraryVerbs();
 std::vector<Verb> firmwareVerbs();
 
 // --- helpers for verbs ------------------------------------------------------------------------

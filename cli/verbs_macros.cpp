@@ -11,7 +11,7 @@ namespace quill {
 namespace {
 
 constexpr std::string_view kMacroUsage =
-    "show N | add NAME HEX | delete N | export FILE | import FILE";
+    "show N | add LIBNAME | add NAME HEX | delete N | export FILE | import FILE";
 
 std::string storageName(StorageKind kind) {
   return kind == StorageKind::I2C ? "EEPROM" : "Flash";
@@ -153,8 +153,9 @@ std::vector<Verb> macroVerbs() {
          return VerbPlan{listMacros, {}};
        }},
       {"macro", kMacroUsage,
-       "one macro of the mouse: show its bytes and steps; add one from its byte code in hex (a "
-       "name of at most 8 characters); delete one (buttons that ran it get their default "
+       "one macro of the mouse: show its bytes and steps; add a copy of a macro library entry, or "
+       "one from its byte code in hex (a name of at most 8 characters); delete one (buttons that "
+       "ran it get their default "
        "functions, the others follow their macros); export all to a file (\".bin\" is added when "
        "missing) or import such a file",
        VerbNeeds::Mouse,
@@ -175,6 +176,20 @@ std::vector<Verb> macroVerbs() {
            if (!code) return {{}, "the byte code must be hex bytes: \"" + a.args[2] + "\""};
            MacroValue value{name, *code};
            return {[value](VerbContext& c) { return addMacro(c, value); }, {}};
+         }
+         if (sub == "add" && n == 2) {
+           const std::string name = a.args[1];
+           return {[name](VerbContext& c) {
+                     const PcMacroLibrary& lib = c.editor.macros.library;
+                     const auto i = lib.find(name);
+                     if (!i) {
+                       c.messages.push_back("The macro library has no entry \"" + name + "\".");
+                       return 1;
+                     }
+                     const LibraryEntry& e = lib.entries()[*i];
+                     return addMacro(c, MacroValue{e.name, {e.code.begin(), e.code.end()}});
+                   },
+                   {}};
          }
          if (sub == "export" && n == 2) {
            const std::string path = deviceMacroFileName(a.args[1]);

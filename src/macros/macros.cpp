@@ -1,7 +1,10 @@
 #include "macros/macros.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "base/data_folder.hpp"
 #include "base/file_io.hpp"
 
 namespace quill {
@@ -90,6 +93,43 @@ std::string Macros::addResultText(MacroAddResult result) const {
       return kNameRefusedText;
     case MacroAddResult::Added:
     case MacroAddResult::Full:
+      break;
+  }
+  return {};
+}
+
+void Macros::CheckPCMacro(const std::string& orgPath) {
+  const std::string folder = orgPath.empty() ? dataFolder() : std::string();
+  if (orgPath.empty() && folder.empty()) {
+    // No home folder: the built-in library stays in memory; changes say they cannot be saved.
+    ctx_.host.message("No folder for the macro library: neither XDG_DATA_HOME nor HOME is set.");
+    return;
+  }
+  // The user's data folder is made when something is first saved in it, not by starting up.
+  std::error_code ec;
+  const bool folderThere = !orgPath.empty() || std::filesystem::is_directory(folder, ec);
+  const LibraryResult r = library.load(libraryPath(orgPath, folder), folderThere);
+  if (const std::string text = libraryResultText(r); !text.empty()) ctx_.host.message(text);
+  changed();
+}
+
+std::string Macros::libraryResultText(LibraryResult result) const {
+  switch (result) {
+    case LibraryResult::Exists:
+      return ctx_.text("Str106");
+    case LibraryResult::NameRefused:
+      return kNameRefusedText;
+    case LibraryResult::BadFile:
+      return kBadFileText;
+    case LibraryResult::ReadFailed:
+      return library.error();
+    case LibraryResult::WriteFailed:
+      return "The macro library could not be saved (" + library.error() +
+             "). It is kept until the program ends.";
+    case LibraryResult::Done:
+    case LibraryResult::Full:
+    case LibraryResult::EmptyName:
+    case LibraryResult::NoEntry:
       break;
   }
   return {};

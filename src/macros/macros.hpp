@@ -10,6 +10,7 @@
 #include "macros/macro_code.hpp"
 #include "macros/macro_source.hpp"
 #include "macros/macro_stores.hpp"
+#include "macros/pc_library.hpp"
 
 namespace quill {
 
@@ -97,6 +98,15 @@ class Macros : public MacroSource {
 
   /// The message shown for a refusal; empty for none.
   std::string addResultText(MacroAddResult result) const;
+
+  // --- the PC macro library ---------------------------------------------------------------------
+  /// The library the window lists and the editor works on.
+  PcMacroLibrary library;
+  /// `CheckPCMacro`: loads the library from the layout's folder when one is named, else from
+  /// the user's data folder; a missing file is made from the built-in library.
+  void CheckPCMacro(const std::string& orgPath);
+  /// The message for a library result; empty for none.
+  std::string libraryResultText(LibraryResult result) const;
 
   /// Tells the window that the macros' view state (the dialogs included) changed.
   void changed() { ctx_.changed(ViewPart::Macros); }
