@@ -123,10 +123,13 @@ class FirmwareUpdate : public ::testing::Test {
     EXPECT_TRUE(writeWholeFile(path, bytes));
     return path;
   }
+  /// The backups and snapshots in the data folder (the macro library lives there too).
   std::vector<std::string> savedFiles() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_ / "data"))
-      names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_ / "data")) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("quill4410-", 0) == 0) names.push_back(name);
+    }
     return names;
   }
   fs::path dir_;
