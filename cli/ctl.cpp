@@ -115,16 +115,10 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CtlOption
     } else if (a.rfind("--pointer-store=", 0) == 0) {
       o.pointerStore = a.substr(16);
       if (o.pointerStore.empty()) return "--pointer-store needs a file name";
-    } else if (a == "--pointer-apply=none") {
-      o.pointerApply = PointerApply::None;
-    } else if (a == "--pointer-apply=auto") {
-      o.pointerApply = PointerApply::Auto;
-    } else if (a == "--pointer-apply=gnome") {
-      o.pointerApply = PointerApply::Gnome;
-    } else if (a == "--pointer-apply=x11") {
-      o.pointerApply = PointerApply::X11;
     } else if (a.rfind("--pointer-apply=", 0) == 0) {
-      return "unknown pointer applier in " + a + " (use none, auto, gnome or x11)";
+      const std::optional<PointerApply> apply = pointerApplyNamed(a.substr(16));
+      if (!apply) return "unknown pointer applier in " + a + " (use none, auto, gnome or x11)";
+      o.pointerApply = *apply;
     } else if (a.rfind("--", 0) == 0) {
       return "unknown option " + a;
     } else {

@@ -57,4 +57,12 @@ PointerBackends makePointerBackends(const std::string& storePath, PointerApply a
   return b;
 }
 
+std::optional<PointerApply> pointerApplyNamed(std::string_view name) {
+  if (name == "none") return PointerApply::None;
+  if (name == "auto") return PointerApply::Auto;
+  if (name == "gnome") return PointerApply::Gnome;
+  if (name == "x11") return PointerApply::X11;
+  return std::nullopt;
+}
+
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/hid_backend.hpp"
@@ -38,6 +39,9 @@ Backend makeBackend(BackendChoice choice, std::function<std::uint64_t()> clock);
 
 /// Which desktop the pointer settings are applied to.
 enum class PointerApply { None, Auto, Gnome, X11 };
+
+/// The applier an option value names ("none", "auto", "gnome", "x11"); nothing for another.
+std::optional<PointerApply> pointerApplyNamed(std::string_view name);
 
 /// Where the pointer settings are kept and how they reach the desktop.
 struct PointerBackends {

@@ -19,16 +19,13 @@ AppOptions parseAppOptions(int argc, char** argv) {
     } else if (a.rfind("--pointer-store=", 0) == 0) {
       o.pointerStore = std::string(a.substr(16));
       if (o.pointerStore.empty()) o.error = "--pointer-store needs a file name";
-    } else if (a == "--pointer-apply=none") {
-      o.pointerApply = PointerApply::None;
-    } else if (a == "--pointer-apply=auto") {
-      o.pointerApply = PointerApply::Auto;
-    } else if (a == "--pointer-apply=gnome") {
-      o.pointerApply = PointerApply::Gnome;
-    } else if (a == "--pointer-apply=x11") {
-      o.pointerApply = PointerApply::X11;
     } else if (a.rfind("--pointer-apply=", 0) == 0) {
-      o.error = "unknown pointer applier in " + std::string(a) + " (use none, auto, gnome or x11)";
+      const std::optional<PointerApply> apply = pointerApplyNamed(a.substr(16));
+      if (apply)
+        o.pointerApply = *apply;
+      else
+        o.error =
+            "unknown pointer applier in " + std::string(a) + " (use none, auto, gnome or x11)";
     } else if (a.rfind("-platform", 0) == 0 || a.rfind("-style", 0) == 0 ||
                a.rfind("-display", 0) == 0) {
       ++i;  // Qt's own options and their values
