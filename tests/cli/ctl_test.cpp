@@ -1,4 +1,5 @@
 #include "cli/ctl.hpp"
+#include "support/ctl_run.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,15 +20,10 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct CtlRun {
-  int status;
-  std::string out, err;
-};
+using CtlRun = test::CtlResult;
 
-CtlRun ctl(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = runCtl(args, out, err);
-  return {status, out.str(), err.str()};
+CtlRun ctl(const std::vector<std::string>& args) {
+  return test::runCtlCaptured(args);
 }
 
 class CtlTest : public ::testing::Test {

@@ -5,21 +5,17 @@
 #include <sstream>
 
 #include "cli/ctl.hpp"
+#include "support/ctl_run.hpp"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CtlRun {
-  int status;
-  std::string out, err;
-};
+using CtlRun = test::CtlResult;
 
-CtlRun ctl(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int status = runCtl(args, out, err);
-  return {status, out.str(), err.str()};
+CtlRun ctl(const std::vector<std::string>& args) {
+  return test::runCtlCaptured(args);
 }
 
 struct Folder {

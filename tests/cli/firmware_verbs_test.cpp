@@ -13,6 +13,7 @@
 #include "firmware/patch_file.hpp"
 #include "image/image_map.hpp"
 #include "image/presets.hpp"
+#include "support/ctl_run.hpp"
 
 namespace quill {
 namespace {
@@ -21,15 +22,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct CtlRun {
-  int status;
-  std::string out, err;
-};
+using CtlRun = test::CtlResult;
 
-CtlRun ctl(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = runCtl(args, out, err);
-  return {status, out.str(), err.str()};
+CtlRun ctl(const std::vector<std::string>& args) {
+  return test::runCtlCaptured(args);
 }
 
 std::vector<std::uint8_t> patchBytes(std::size_t size) {

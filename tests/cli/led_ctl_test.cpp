@@ -11,6 +11,7 @@
 #include "cli/ctl.hpp"
 #include "image/checksum.hpp"
 #include "image/presets.hpp"
+#include "support/ctl_run.hpp"
 
 namespace quill {
 namespace {
@@ -20,10 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-struct LedRun {
-  int status;
-  std::string out, err;
-};
+using LedRun = test::CtlResult;
 
 class LedCtlTest : public ::testing::Test {
  protected:
@@ -55,9 +53,7 @@ class LedCtlTest : public ::testing::Test {
     if (json) all.push_back("--json");
     all.push_back("led");
     all.insert(all.end(), args.begin(), args.end());
-    std::ostringstream out, err;
-    const int status = runCtl(all, out, err);
-    return {status, out.str(), err.str()};
+    return test::runCtlCaptured(all);
   }
 
   std::vector<std::uint8_t> state() {

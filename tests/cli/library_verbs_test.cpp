@@ -11,6 +11,7 @@
 
 #include "cli/ctl.hpp"
 #include "macros/pc_library.hpp"
+#include "support/ctl_run.hpp"
 
 namespace quill {
 namespace {
@@ -21,10 +22,7 @@ using ::testing::Not;
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct CtlResult {
-  int status;
-  std::string out, err;
-};
+using test::CtlResult;
 
 class LibraryVerbs : public ::testing::TestWithParam<const char*> {
  protected:
@@ -52,9 +50,7 @@ class LibraryVerbs : public ::testing::TestWithParam<const char*> {
     args.insert(args.begin(), {std::string("--simulate=") + GetParam(),
                                "--sim-state=" + (dir_ / "s.bin").string(),
                                "--sim-log=" + (dir_ / "log.txt").string()});
-    std::ostringstream out, err;
-    const int status = runCtl(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runCtlCaptured(args);
   }
 
   template <typename T = std::uint8_t>

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/ctl.hpp"
+#include "support/ctl_run.hpp"
 
 namespace quill {
 namespace {
@@ -17,10 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-struct CtlResult {
-  int status;
-  std::string out, err;
-};
+using test::CtlResult;
 
 class MacroVerbs : public ::testing::TestWithParam<const char*> {
  protected:
@@ -48,9 +46,7 @@ class MacroVerbs : public ::testing::TestWithParam<const char*> {
     args.insert(args.begin(), {std::string("--simulate=") + GetParam(),
                                "--sim-state=" + (dir_ / "s.bin").string(),
                                "--sim-log=" + (dir_ / "log.txt").string()});
-    std::ostringstream out, err;
-    const int status = runCtl(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runCtlCaptured(args);
   }
 
   std::vector<char> state() {
@@ -163,8 +159,7 @@ TEST(MacroVerbsEeprom, The513thByteIsRefused) {
   std::filesystem::create_directories(dir);
   const auto run = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"--simulate=i2c", "--sim-state=" + (dir / "s.bin").string()});
-    std::ostringstream out, err;
-    return CtlResult{runCtl(args, out, err), out.str(), err.str()};
+    return test::runCtlCaptured(args);
   };
   const std::string half = [] {
     std::string hex;

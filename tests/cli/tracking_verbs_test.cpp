@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/ctl.hpp"
+#include "support/ctl_run.hpp"
 
 namespace quill {
 namespace {
@@ -16,10 +17,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-struct CtlResult {
-  int status;
-  std::string out, err;
-};
+using test::CtlResult;
 
 /// A simulated EEPROM mouse kept in a state file between runs, with a log per run.
 class TrackingVerbs : public ::testing::Test {
@@ -36,9 +34,7 @@ class TrackingVerbs : public ::testing::Test {
     std::filesystem::remove(dir_ / "log.txt");
     args.insert(args.begin(), {"--simulate=i2c", "--sim-state=" + (dir_ / "s.bin").string(),
                                "--sim-log=" + (dir_ / "log.txt").string()});
-    std::ostringstream out, err;
-    const int status = runCtl(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::runCtlCaptured(args);
   }
 
   /// The reports of one command code the last run sent.
