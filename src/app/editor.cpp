@@ -35,6 +35,8 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
   pages.onEngineerShown = [this] { buttons.engineerShown(); };
   pages.onUpdateShown = [this] { firmware.updatePageOpened(); };
   lighting.onClosePopups = [this] { closePopups(); };
+  engineer.setHooks({[this](std::uint16_t address) { return link_.ReadXData(address); },
+                     [this] { return acceptedIdentities(); }, [this] { closePopups(); }});
   // A new LED type rebuilds every default for it, with the package the type goes with.
   lighting.onTypeSwitched = [this](int package) {
     engineer.package = package;

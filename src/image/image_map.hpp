@@ -186,6 +186,11 @@ inline constexpr std::size_t kComboKeys = 127;  ///< 9 x 4-byte key function cod
 inline constexpr std::size_t kChecksum = 163;
 }  // namespace vendor
 
+/// `IdFireRecord` bytes: the identity bytes that tell mice of different hardware designs apart.
+namespace idfire {
+inline constexpr std::size_t kVendorIdentity = 0, kProductIdentity = 1;
+}  // namespace idfire
+
 namespace user {
 inline constexpr std::size_t kProfile = 0;  ///< bits 3-0 active profile, bits 7-4 profile colour
 inline constexpr std::size_t kLedMode = 1;
