@@ -240,6 +240,7 @@ bool Engineer::allowLockout(const std::string& risk, LockoutCheck lockout, Field
   if (lockout == LockoutCheck::Force) return true;
   if (lockout == LockoutCheck::Ask && ctx_.host.askYesNo(risk + " Write it anyway?")) return true;
   refusal = refused(risk);
+  refusal.lockout = true;
   return false;
 }
 

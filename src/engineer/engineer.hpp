@@ -43,6 +43,8 @@ struct FieldChange {
   std::string message;
   /// The text the field shows now, when it is not what was typed ("FF" for a clamped value).
   std::optional<std::string> shownText;
+  /// Refused because the editor would no longer find or accept the mouse afterwards.
+  bool lockout = false;
   bool written() const { return outcome == Outcome::Written; }
 };
 
