@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/editor.hpp"
+#include "ui/engineer_fields_view.hpp"
 #include "ui/engineer_led_controls.hpp"
 
 namespace quill {
@@ -25,9 +27,29 @@ void EngineerPage::build() {
   layout->setContentsMargins(8, 0, 8, 8);
 
   auto* strip = new SkinPicture("Img_Logo4", this);
-  strip->setMinimumHeight(40);
-  strip->setStyleSheet("background-color: #1b1f27;");
-  auto* row = new QHBoxLayout(strip);
+  strip->setMinimumHeight(64);
+  // The style's dark background covers both lines of the strip, not only the picture.
+  strip->setAttribute(Qt::WA_StyledBackground, true);
+  // Light captions on the dark strip, so the buttons read at a glance.
+  strip->setStyleSheet(
+      "#Img_Logo4 { background-color: #1b1f27; }"
+      "QPushButton { color: #f2f4f8; background-color: #343c4a; border: 1px solid #5d6879;"
+      " border-radius: 3px; padding: 3px 7px; }"
+      "QPushButton:hover { background-color: #465163; }"
+      "QPushButton:pressed { background-color: #252b35; }"
+      "QLabel { color: #d8dde6; }"
+      "QLineEdit { color: #f2f4f8; background-color: #252b35; border: 1px solid #5d6879; }");
+  // Two lines: the buttons, then the patch checksum, the result pictures and what a refused
+  // change is told.
+  auto* lines = new QVBoxLayout(strip);
+  lines->setContentsMargins(6, 4, 6, 4);
+  lines->setSpacing(3);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  auto* second = new QHBoxLayout;
+  second->setSpacing(6);
+  lines->addLayout(row);
+  lines->addLayout(second);
   struct Nav {
     const char* name;
     int term;
@@ -53,15 +75,56 @@ void EngineerPage::build() {
   connect(save, &QPushButton::clicked, this, [this] { editor_.saveProfileClick(); });
   row->addWidget(load);
   row->addWidget(save);
-  // Patch code for the mouse, a factory tool: shown only in the hidden mode.
+  // Factory tools, shown only in the hidden mode: restore defaults, import the base macros,
+  // load patch code.
+  defaults_ = new QPushButton(qs(terms_.Term(10)), strip);
+  defaults_->setObjectName("Btn_Default");
+  connect(defaults_, &QPushButton::clicked, this, [this] {
+    // Written, but not as sent: the error picture instead of the result picture.
+    const bool complete = editor_.Btn_DefaultClick();
+    defaultsFailed_ = editor_.engineer.resultShown && !complete;
+    draw();
+  });
+  row->addWidget(defaults_);
+  importBase_ = new QPushButton(qs(terms_.Term(11)), strip);
+  importBase_->setObjectName("Btn_ImportBaseMacro");
+  connect(importBase_, &QPushButton::clicked, this,
+          [this] { editor_.macros.Btn_ImportBaseMacroClick(); });
+  row->addWidget(importBase_);
   patchCode_ = new QPushButton(qs(terms_.Term(13)), strip);
   patchCode_->setObjectName("Btn_PatchCode");
   connect(patchCode_, &QPushButton::clicked, this, [this] { editor_.Btn_PatchCodeClick(); });
   row->addWidget(patchCode_);
-  row->addStretch();
+  result_ = new QLabel(QStringLiteral("\u2714"), strip);
+  result_->setObjectName("Img_Result");
+  result_->setStyleSheet("color: #6fdc8c; font-weight: bold;");
+  result_->setToolTip("The defaults were written to the mouse");
+  error_ = new QLabel(QStringLiteral("\u2716"), strip);
+  error_->setObjectName("Img_Error");
+  error_->setStyleSheet("color: #ff7b6b; font-weight: bold;");
+  error_->setToolTip("The defaults did not reach the mouse completely");
+
+  auto* checksumLabel = new QLabel("Patch Code CheckSum: ", strip);
+  checksumLabel->setObjectName("lbl_PatCodeCk");
+  checksum_ = new QLineEdit(strip);
+  checksum_->setObjectName("edt_PatCodeCk");
+  checksum_->setReadOnly(true);
+  checksum_->setFixedWidth(52);
+  second->addWidget(checksumLabel);
+  second->addWidget(checksum_);
+  second->addWidget(result_);
+  second->addWidget(error_);
+  second->addSpacing(12);
+  fieldMessage_ = new QLabel(strip);
+  fieldMessage_->setObjectName("lbl_FieldMessage");
+  fieldMessage_->setMinimumWidth(120);
+  fieldMessage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  second->addWidget(fieldMessage_, 1);
   auto* close = new QPushButton(QStringLiteral("\u2715"), strip);
   close->setObjectName("Btn_Close");
+  close->setToolTip("Close the editor");
   connect(close, &QPushButton::clicked, this, &EngineerPage::closeRequested);
+  row->addStretch();
   row->addWidget(close);
   connect(strip, &SkinPicture::doubleClicked, this, [this] { editor_.pages.logoDoubleClick(); });
   connect(strip, &SkinPicture::pressed, this, &EngineerPage::stripPressed);
@@ -72,9 +135,18 @@ void EngineerPage::build() {
   auto* op = new QWidget(tabs_);
   op->setObjectName("ts_Operator");
   auto* opLayout = new QVBoxLayout(op);
+  opLayout->setContentsMargins(4, 4, 4, 4);
+  // Four columns, so that eight CPI levels still fit the page's height: LED over fire keys,
+  // CPI levels and colours, then the USB, sensor and test groups.
   auto* settingsRow = new QHBoxLayout;
-  settingsRow->addWidget(buildTracking(op));
-  settingsRow->addWidget(buildFire(op), 0, Qt::AlignTop);
+  settingsRow->setSpacing(4);
+  auto* first = new QVBoxLayout;
+  first->addWidget(buildFire(op), 0, Qt::AlignTop);
+  first->addStretch();
+  settingsRow->addLayout(first);
+  settingsRow->addWidget(buildTracking(op), 0, Qt::AlignTop);
+  auto* side = new QVBoxLayout;
+  settingsRow->addLayout(side);
   settingsRow->addStretch();
   opLayout->addLayout(settingsRow);
   opLayout->addStretch();
@@ -90,15 +162,26 @@ void EngineerPage::build() {
   tabs_->addTab(engineer, "  Advanced    ");
   layout->addWidget(tabs_, 1);
   new EngineerLedControls(editor_, terms_, *this);
-  // Every control of the page reports its hint to the hint line.
+  if (QWidget* led = op->findChild<QWidget*>("gb_LED")) {
+    opLayout->removeWidget(led);
+    first->insertWidget(0, led, 0, Qt::AlignTop);
+  }
+  new EngineerFieldsView(editor_, terms_, *this, side, fieldMessage_);
+  // Every control of the page reports its hint to the hint line; a press on the page, its tab
+  // control or a tab's background moves the window.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  dragAreas_ = {this, tabs_, tabs_->tabBar(), op, gun, engineer};
 }
 
 void EngineerPage::draw() {
   const Pages& p = editor_.pages;
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
-  patchCode_->setVisible(p.factoryButtonsVisible);
+  for (QPushButton* b : {defaults_, importBase_, patchCode_})
+    b->setVisible(p.factoryButtonsVisible);
+  result_->setVisible(editor_.engineer.resultShown && !defaultsFailed_);
+  error_->setVisible(editor_.engineer.resultShown && defaultsFailed_);
+  checksum_->setText(qs(editor_.firmware.PatCodeCk));
   drawTracking();
   drawFire();
 }
@@ -309,6 +392,12 @@ void EngineerPage::drawFire() {
 }
 
 bool EngineerPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && dragAreas_.contains(watched)) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    // A press on a tab's caption still chooses that tab; the drag follows it.
+    editor_.buttons.HideAllMenu();
+    emit stripPressed(press);
+  }
   // The hint line shows the hint of the control under the pointer.
   if (event->type() == QEvent::Enter && hintLine_)
     if (auto* w = qobject_cast<QWidget*>(watched)) hintLine_->setText(w->toolTip());

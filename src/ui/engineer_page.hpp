@@ -60,7 +60,15 @@ class EngineerPage : public PageWidget {
 
   EngineerTerms terms_ = EngineerTerms::forSystemLocale();
   QTabWidget* tabs_ = nullptr;
-  QPushButton* patchCode_ = nullptr;  ///< `Btn_PatchCode`, shown in the hidden mode
+  QPushButton* patchCode_ = nullptr;   ///< `Btn_PatchCode`, shown in the hidden mode
+  QPushButton* defaults_ = nullptr;    ///< `Btn_Default`, shown in the hidden mode
+  QPushButton* importBase_ = nullptr;  ///< `Btn_ImportBaseMacro`, shown in the hidden mode
+  QLabel* result_ = nullptr;           ///< `Img_Result`
+  QLabel* error_ = nullptr;            ///< `Img_Error`
+  bool defaultsFailed_ = false;
+  QLineEdit* checksum_ = nullptr;   ///< `edt_PatCodeCk`
+  QLabel* fieldMessage_ = nullptr;  ///< why the last change was refused
+  QList<QObject*> dragAreas_;
   QLabel* hintLine_ = nullptr;
 };
 

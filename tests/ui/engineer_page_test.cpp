@@ -1,0 +1,170 @@
+// The engineer page driven as a user would: fields built from the table, selectors and
+// registers that write the mouse, refused entries, the page's size and drag areas, the tabs of
+// the hidden mode; both tabs rendered to PNG for review (into $QUILL_RENDER_DIR when set).
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/editor.hpp"
+#include "device/simulated_mouse.hpp"
+#include "ui/composition.hpp"
+#include "ui/engineer_page.hpp"
+#include "ui/main_window.hpp"
+
+using namespace quill;
+
+namespace {
+
+AppOptions testOptions() {
+  AppOptions o;
+  o.simulate = StorageKind::I2C;
+  o.virtualTime = true;
+  static QTemporaryDir dir;
+  o.pointerStore = (dir.path() + "/pointer.ini").toStdString();
+  o.pointerApply = PointerApply::None;
+  return o;
+}
+
+/// Types `text` into `edit` as the user's edit (pasted at once).
+void typeInto(QLineEdit* edit, const QString& text) {
+  QVERIFY2(edit, "no such field");
+  edit->setFocus();
+  edit->selectAll();
+  edit->insert(text);
+}
+
+}  // namespace
+
+class EngineerPageTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Composition> parts;
+  std::unique_ptr<MainWindow> window;
+  std::vector<std::string> messages;
+
+  template <class T>
+  T* find(const QString& name) {
+    return window->findChild<T*>(name);
+  }
+  std::uint8_t live(std::size_t at) { return parts->sim->liveSettings()[at]; }
+
+ private slots:
+  void init() {
+    parts = compose(testOptions());
+    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
+    messages.clear();
+    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
+                                    [] { return std::optional<std::string>("VondramEKRTQ"); });
+    window->show();
+    window->editor().ReFindDev();
+    window->editor().pages.pageButtonClick(PageButton::Engineer);
+    QVERIFY(window->page(7)->isVisible());
+  }
+  void cleanup() {
+    window.reset();
+    parts.reset();
+  }
+
+  void everyFieldOfTheTableHasItsControlShowingTheImage() {
+    const Engineer& e = window->editor().engineer;
+    for (const EngineerField& f : engineerFields()) {
+      const QString name = QString::fromUtf8(f.control.data(), static_cast<int>(f.control.size()));
+      if (f.kind == FieldKind::Choice) {
+        auto* c = find<QComboBox>(name);
+        QVERIFY2(c, qPrintable(name));
+        QCOMPARE(c->count(), static_cast<int>(f.choices.size()));
+        QCOMPARE(c->currentIndex(), e.choiceIndex(f));
+      } else {
+        auto* edit = find<QLineEdit>(name);
+        QVERIFY2(edit, qPrintable(name));
+        QCOMPARE(edit->text().toStdString(), e.fieldText(f));
+      }
+    }
+  }
+
+  void selectorsAndRegistersWriteTheMouse() {
+    auto* set = find<QComboBox>("cb_CPISet");
+    QVERIFY(set);
+    const int entry = set->findText("400,800,1600,2400");
+    QVERIFY(entry >= 0);
+    set->setCurrentIndex(entry);
+    emit set->activated(entry);
+    QCOMPARE(live(5) & 0x0C, 0);
+    auto* init = find<QLineEdit>("edt_LEDInit0");
+    typeInto(init, "1234");
+    QCOMPARE(init->text(), QString("FF"));
+    QCOMPARE(live(40), 0xFF);
+    typeInto(find<QLineEdit>("edt_MaxShut"), "3c");
+    QCOMPARE(live(31), 0x3C);
+  }
+
+  void refusedEntriesWriteNothingAndSaySo() {
+    const auto before = parts->sim->liveSettings();
+    auto* vid = find<QLineEdit>("edt_VID");
+    const QString shown = vid->text();
+    typeInto(vid, "ZZZZ");
+    QCOMPARE(parts->sim->liveSettings(), before);
+    auto* message = find<QLabel>("lbl_FieldMessage");
+    QVERIFY(message && !message->text().isEmpty());
+    emit vid->editingFinished();
+    QCOMPARE(vid->text(), shown);
+    typeInto(find<QLineEdit>("edt_USBDesc"), QString::fromUtf8("Caf\u00e9 mouse"));
+    QCOMPARE(parts->sim->liveSettings(), before);
+    // Identifiers the editor does not search for are asked about first.
+    typeInto(vid, "1A2B");
+    QCOMPARE(messages.size(), std::size_t{1});
+    QVERIFY(messages[0].find("1A2B") != std::string::npos);
+  }
+
+  void thePageFitsAndItsTabsFollowTheHiddenMode() {
+    QWidget* page = window->page(7);
+    QVERIFY(page->minimumSizeHint().width() <= 1256);
+    QVERIFY(page->minimumSizeHint().height() <= 680);
+    auto* close = find<QPushButton>("Btn_Close");
+    QVERIFY(close && close->isVisible());
+    const QPoint right = close->mapTo(page, QPoint(close->width(), close->height()));
+    QVERIFY2(right.x() <= 1256 && right.y() <= 680, "the close button is on the page");
+    auto* tabs = find<QTabWidget>("Pg_Parameter");
+    QVERIFY(!tabs->isTabVisible(2));
+    QVERIFY(!find<QPushButton>("Btn_Default")->isVisible());
+    QWidget* logo = find<QWidget>("Img_Logo4");
+    for (int i = 0; i < 5; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
+    QVERIFY(tabs->isTabVisible(1) && tabs->isTabVisible(2));
+    QVERIFY(find<QPushButton>("Btn_Default")->isVisible());
+    QVERIFY(find<QPushButton>("Btn_ImportBaseMacro")->isVisible());
+  }
+
+  void pressesOnTheBodyAndTabsDragTheWindow() {
+    int drags = 0;
+    connect(static_cast<EngineerPage*>(window->page(7)), &EngineerPage::stripPressed, this,
+            [&drags] { ++drags; });
+    QTest::mousePress(window->page(7), Qt::LeftButton, {}, QPoint(1250, 675));
+    QTest::mousePress(find<QWidget>("ts_Operator"), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(drags, 2);
+    QTest::mousePress(find<QComboBox>("cb_SensorRotation"), Qt::LeftButton);
+    QCOMPARE(drags, 2);
+  }
+
+  void rendersBothTabs() {
+    const QString dir = qEnvironmentVariable("QUILL_RENDER_DIR");
+    if (dir.isEmpty()) QSKIP("QUILL_RENDER_DIR not set: nothing to render");
+    QVERIFY(QDir().mkpath(dir));
+    QWidget* logo = find<QWidget>("Img_Logo4");
+    for (int i = 0; i < 5; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
+    auto* tabs = find<QTabWidget>("Pg_Parameter");
+    const QString language = qEnvironmentVariable("LC_ALL").startsWith("zh_CN") ? "zh" : "en";
+    for (int t : {0, 2}) {
+      tabs->setCurrentIndex(t);
+      QCoreApplication::processEvents();
+      QVERIFY(window->grab().save(QString("%1/engineer-%2-tab%3.png").arg(dir, language).arg(t)));
+    }
+  }
+};
+
+QTEST_MAIN(EngineerPageTest)
+#include "engineer_page_test.moc"
