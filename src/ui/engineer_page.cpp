@@ -13,6 +13,7 @@
 
 #include "app/editor.hpp"
 #include "ui/engineer_fields_view.hpp"
+#include "ui/engineer_key_rows.hpp"
 #include "ui/engineer_led_controls.hpp"
 
 namespace quill {
@@ -149,6 +150,7 @@ void EngineerPage::build() {
   settingsRow->addLayout(side);
   settingsRow->addStretch();
   opLayout->addLayout(settingsRow);
+  new EngineerKeyRows(editor_, terms_, *this, opLayout, tabs_);
   opLayout->addStretch();
   hintLine_ = new QLabel(op);
   hintLine_->setObjectName("lbl_Content");

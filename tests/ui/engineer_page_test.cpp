@@ -121,6 +121,25 @@ class EngineerPageTest : public QObject {
     QVERIFY(messages[0].find("1A2B") != std::string::npos);
   }
 
+  void keyRowsTenToTwelveFollowThePackageAndOpenThePicker() {
+    auto* package = find<QComboBox>("cb_Package");
+    for (const char* entry : {"A-Tech LED", "RGB LED"}) {
+      const int i = package->findText(entry);
+      QVERIFY(i >= 0);
+      package->setCurrentIndex(i);
+      emit package->activated(i);
+      const bool rgb = std::string(entry) == "RGB LED";
+      for (const char* name : {"btn_Key110", "btn_Key212", "btn_Key311", "lbl_Key110"})
+        QCOMPARE(find<QWidget>(name)->isVisible(), rgb);
+      QVERIFY(find<QWidget>("btn_Key109")->isVisible());
+    }
+    auto* key = find<QPushButton>("btn_Key201");
+    QCOMPARE(key->text().toStdString(), window->editor().buttons.btn_Key[1][0]);
+    QVERIFY(!key->text().isEmpty());
+    key->click();
+    QVERIFY(window->editor().buttons.picker.isOpen());
+  }
+
   void thePageFitsAndItsTabsFollowTheHiddenMode() {
     QWidget* page = window->page(7);
     QVERIFY(page->minimumSizeHint().width() <= 1256);
