@@ -57,9 +57,33 @@ void EngineerFieldsView::addField(const EngineerField& f, QWidget* box, int row,
   grid->addWidget(label, row, column);
   Control c{&f};
   Engineer& e = editor_.engineer;
+  const QString where = f.kind == FieldKind::Identity ? QString("identity byte %1").arg(f.offset)
+                                                      : QString("byte %1").arg(f.offset);
+  QString hint;
+  switch (f.kind) {
+    case FieldKind::Choice:
+      hint = QString("Bits %1-%2 of %3; written to the mouse at once")
+                 .arg(f.highBit)
+                 .arg(f.lowBit)
+                 .arg(where);
+      break;
+    case FieldKind::Register:
+      hint = QString("%1 (%2), hexadecimal; above FF is written as FF").arg(qs(f.name()), where);
+      break;
+    case FieldKind::Identifier:
+      hint = "Four hexadecimal digits; takes effect when the mouse is plugged in again";
+      break;
+    case FieldKind::Text:
+      hint = "Up to 16 printable ASCII characters; takes effect when the mouse is plugged in again";
+      break;
+    case FieldKind::Identity:
+      hint = QString("%1, 0-255 (255 matches every design)").arg(where);
+      break;
+  }
   if (f.kind == FieldKind::Choice) {
     c.choice = new QComboBox(box);
     c.choice->setObjectName(qs(f.control));
+    c.choice->setToolTip(hint);
     for (const FieldChoice& choice : f.choices) c.choice->addItem(qs(choice.text));
     label->setBuddy(c.choice);
     grid->addWidget(c.choice, row, column + 1, 1, 2);
@@ -73,6 +97,7 @@ void EngineerFieldsView::addField(const EngineerField& f, QWidget* box, int row,
                       : f.kind == FieldKind::Text   ? new TORLAEdit(box)
                                                     : new THexEdit(box);
     edit->setObjectName(qs(f.control));
+    edit->setToolTip(hint);
     edit->setMaxLength(f.digits);
     edit->setFixedWidth(f.kind == FieldKind::Text ? 150 : 16 + 9 * f.digits);
     label->setBuddy(edit);
