@@ -162,11 +162,11 @@ FieldChange Engineer::editText(const EngineerField& f, std::string_view text,
       return writeRegister(f, *v, *v > kByteMax);
     }
     case FieldKind::Identifier: {
+      closePicker();
       if (text.size() < 4 && (text.empty() || parseHexText(text, 4))) return {};  // still typing
       const std::optional<std::uint32_t> v =
           text.size() == 4 ? parseHexText(text, 4) : std::nullopt;
       if (!v) return refused(std::string(f.name()) + " takes exactly four hexadecimal digits.");
-      closePicker();
       return writeIdentifier(f, static_cast<std::uint16_t>(*v), lockout);
     }
     case FieldKind::Text:

@@ -268,6 +268,8 @@ TEST(EngineerMends, ACombinationSwitchKeepsWhatThePageWrote) {
   ASSERT_TRUE(rig.e().setField(rig.field("USBDesc"), "Quill", LockoutCheck::Refuse).written());
   const std::string own = rig.e().fieldText(rig.field("PID"));
   ASSERT_TRUE(rig.e().editText(rig.field("PID"), own).written());
+  ASSERT_TRUE(rig.e().setField(rig.field("FireKeyFreq"), "Random", LockoutCheck::Refuse).written());
+  const std::uint8_t sensorOptions = rig.vendorByte(6);
   rig.mouse.clearLog();
   rig.editor.buttons.cb_ChangeFireFunChange(1);
   ASSERT_FALSE(rig.writes().empty()) << "the switch sends the whole vendor section";
@@ -275,6 +277,8 @@ TEST(EngineerMends, ACombinationSwitchKeepsWhatThePageWrote) {
   EXPECT_EQ(rig.liveByte(41), 0x77);
   EXPECT_EQ(rig.liveByte(111), 'Q');
   EXPECT_EQ(rig.liveByte(115), 'l');
+  EXPECT_EQ(rig.liveByte(6), sensorOptions);
+  EXPECT_EQ(rig.liveByte(6) & 0x0C, 0);
 }
 
 TEST(EngineerMends, NothingIsWrittenWhileThePageIsFilled) {
