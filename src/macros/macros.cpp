@@ -98,8 +98,10 @@ std::string Macros::addResultText(MacroAddResult result) const {
   return {};
 }
 
-void Macros::CheckPCMacro(const std::string& orgPath) {
-  const std::string folder = orgPath.empty() ? dataFolder() : std::string();
+void Macros::CheckPCMacro(const std::string& layoutPath, const std::string& dataDir) {
+  // A folder chosen for this run wins over the layout's and the user's.
+  const std::string orgPath = dataDir.empty() ? layoutPath : std::string();
+  const std::string folder = !dataDir.empty() ? dataDir : orgPath.empty() ? dataFolder() : "";
   if (orgPath.empty() && folder.empty()) {
     // No home folder: the built-in library stays in memory; changes say they cannot be saved.
     ctx_.host.message("No folder for the macro library: neither XDG_DATA_HOME nor HOME is set.");

@@ -109,9 +109,10 @@ class Macros : public MacroSource {
   // --- the PC macro library ---------------------------------------------------------------------
   /// The library the window lists and the editor works on.
   PcMacroLibrary library;
-  /// `CheckPCMacro`: loads the library from the layout's folder when one is named, else from
-  /// the user's data folder; a missing file is made from the built-in library.
-  void CheckPCMacro(const std::string& orgPath);
+  /// `CheckPCMacro`: loads the library from `dataDir` when one is chosen (the programs'
+  /// --data-dir), else from the layout's folder when one is named, else from the user's data
+  /// folder; a missing file is made from the built-in library.
+  void CheckPCMacro(const std::string& orgPath, const std::string& dataDir = {});
   /// The message for a library result; empty for none.
   std::string libraryResultText(LibraryResult result) const;
 
