@@ -1,6 +1,7 @@
 #include "ui/macro_page.hpp"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -18,13 +19,14 @@ namespace quill {
 
 namespace {
 
-// The byte view has no place of its own in the layouts: it sits under the insert group, in the
-// recording column of the panel.
-constexpr QRect kHexView(688, 422, 206, 28);
+// The byte view has no place of its own in the layouts: it sits under the delay options, where
+// the insert group stands while it is open.
+constexpr QRect kHexView(688, 352, 206, 86);
 // The group boxes: the insert background picture is 207 x 162 and sits 10 pixels in.
 constexpr QSize kDelayGroup(206, 92);
-constexpr QSize kInsertGroup(217, 172);
-constexpr int kRowHeight = 20;  // MacroNameHeight
+constexpr QSize kInsertGroup(226, 172);  // room for Cancel at the layout's place
+constexpr int kRowHeight = 20;           // MacroNameHeight
+constexpr int kCaptionLeft = 14;         // the insert group's captions start here
 
 QString rgb(const QColor& c) {
   return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
@@ -111,6 +113,15 @@ QPixmap stepIcon(int type) {
   return pm;
 }
 
+/// Rows of the name lists: the layout's row height.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    return {QStyledItemDelegate::sizeHint(o, i).width(), kRowHeight};
+  }
+};
+
 /// Draws a step as the list shows it: its picture stretched to the row, its text 35 pixels in.
 class StepDelegate : public QStyledItemDelegate {
  public:
@@ -144,6 +155,14 @@ QLineEdit* makeEdit(const QString& name, QWidget* parent, int width) {
   return e;
 }
 
+/// A smaller font for a caption whose text is wider than `width`.
+void fitCaption(QLabel* c, int width) {
+  QFont f = c->font();
+  while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(c->text()) > width)
+    f.setPointSize(f.pointSize() - 1);
+  c->setFont(f);
+}
+
 /// Puts `text` into an edit unless it shows it already (typing keeps its cursor).
 void showText(QLineEdit* e, const std::string& text) {
   const QString t = qs(text);
@@ -173,6 +192,7 @@ QListWidget* MacroPage::makeList(const QString& name) {
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setUniformItemSizes(true);
   list->viewport()->installEventFilter(this);
+  list->setItemDelegate(new RowDelegate(list));
   return list;
 }
 
@@ -268,6 +288,7 @@ void MacroPage::build() {
   }
   insertDelayEdit_ = makeEdit("Edt_InsertDelay", insertGroup_, 42);
   insertDelayLabel_ = makeLabel("lbl_Delay", insertGroup_);
+  insertDelayLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   insertDelayUnit_ = makeLabel("lbl_s_A", insertGroup_);
   xEdit_ = makeEdit("edt_XAxisValue", insertGroup_, 38);
   yEdit_ = makeEdit("edt_YAxisValue", insertGroup_, 38);
@@ -275,6 +296,8 @@ void MacroPage::build() {
   xLabel_ = makeLabel("lbl_XAxisValue", insertGroup_);
   yLabel_ = makeLabel("lbl_YAxisValue", insertGroup_);
   repeatLabel_ = makeLabel("lbl_Repeat", insertGroup_);
+  for (QLabel* l : {xLabel_, yLabel_, repeatLabel_})
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(insertDelayEdit_, &QLineEdit::textEdited, this,
           [&ed](const QString& t) { ed.setInsertDelayText(t.toStdString()); });
   connect(xEdit_, &QLineEdit::textEdited, this,
@@ -405,19 +428,21 @@ void MacroPage::applyLayoutEntry(const LayoutEntry& e) {
       placeRows(control == "LED_RecDelay" ? delay_ : insertDelay_, e.x, e.y, e.h);
       return;
     case LayoutEntryKind::Point:
+      // Captions end just before their fields and reach as far left as the group allows, so
+      // longer words of other languages fit.
       if (control == "Edt_InsertDelay") {
         insertDelayEdit_->move(e.x, e.y);
-        insertDelayLabel_->setGeometry(e.x - 74, e.y + 2, 72, 16);
+        insertDelayLabel_->setGeometry(kCaptionLeft, e.y + 2, e.x - 4 - kCaptionLeft, 16);
         insertDelayUnit_->setGeometry(e.x + 44, e.y + 2, 30, 16);
         return;
       }
       if (control == "edt_YAxisValue") {
         xEdit_->move(e.x - 80, e.y);
-        xLabel_->setGeometry(e.x - 120, e.y + 2, 40, 16);
+        xLabel_->setGeometry(kCaptionLeft, e.y + 2, e.x - 84 - kCaptionLeft, 16);
         yEdit_->move(e.x, e.y);
-        yLabel_->setGeometry(e.x - 32, e.y + 2, 32, 16);
+        yLabel_->setGeometry(e.x - 40, e.y + 2, 36, 16);
         repeatEdit_->move(e.x, e.y);
-        repeatLabel_->setGeometry(e.x - 120, e.y + 2, 116, 16);
+        repeatLabel_->setGeometry(kCaptionLeft, e.y + 2, e.x - 4 - kCaptionLeft, 16);
         return;
       }
       if (control == "Edt_Delay") {
@@ -490,8 +515,12 @@ void MacroPage::applyTexts(int language) {
   const QPair<const char*, const char*> kButtons[] = {
       {"InsertStart", "Str400"}, {"OK", "Str420"}, {"Cancel", "Str422"}};
   for (const auto& [name, key] : kButtons)
-    if (auto* b = insertGroup_->findChild<SkinButton*>(QString("Img_") + name))
+    if (auto* b = insertGroup_->findChild<SkinButton*>(QString("Img_") + name)) {
       b->setCaptionText(t(key));
+      // The small buttons are made for short words: a longer one takes a smaller font.
+      fitCaption(b->caption(), b->width() - 4);
+    }
+  for (QLabel* l : {insertDelayLabel_, xLabel_, yLabel_, repeatLabel_}) fitCaption(l, l->width());
   const QPair<const char*, const char*> kPopupTexts[] = {
       {"Btn_NewMacro", "Str432"},   {"Btn_ImportOne", "Str406"}, {"Btn_Export", "Str405"},
       {"Btn_Import", "Str407"},     {"Btn_ExportOne", "Str404"}, {"Btn_NewName", "Str402"},
@@ -648,6 +677,7 @@ void MacroPage::drawLists() {
 void MacroPage::drawDelayGroup() {
   const MacroEditor& ed = editor_.macros.editor;
   delayGroup_->setVisible(!ed.insert.visible);
+  hex_->setVisible(!ed.insert.visible);
   const DelayOption kOptions[3] = {DelayOption::Record, DelayOption::Default, DelayOption::None};
   for (int k = 0; k < 3; ++k)
     delay_.radio[k]->setPicture(ed.Gb_Delay == kOptions[k] ? "RdS_E" : "RdS_D");

@@ -201,8 +201,11 @@ class MacroPageTest : public QObject {
       QVERIFY(window->grab().save(QString("%1/macro-lang%2.png").arg(dir).arg(language)));
       clickRow(control<QListWidget>("LB_macro"), 1, Qt::RightButton);
       click(control<QPushButton>("Btn_Insert"));
-      emit control<QComboBox>("CB_Insert")->activated(2);
-      QVERIFY(window->grab().save(QString("%1/macro-insert-lang%2.png").arg(dir).arg(language)));
+      for (int choice : {0, 2, 4, 6}) {
+        emit control<QComboBox>("CB_Insert")->activated(choice);
+        QVERIFY(window->grab().save(
+            QString("%1/macro-insert%2-lang%3.png").arg(dir).arg(choice).arg(language)));
+      }
       click(control<SkinButton>("Img_Cancel")->caption());
     }
     QVERIFY(messages.isEmpty());
