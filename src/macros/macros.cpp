@@ -311,14 +311,13 @@ void Macros::LB_macroClick(int step) {
 void Macros::listRightPress(MacroList list, int row) {
   if (row < 0) {
     popups.hide();
-    if (list == MacroList::Library) {
+    if (list == MacroList::Steps) {
+      editor.selectStep(-1);
+    } else {
+      // A press in either macro list ends the selection of both.
       LB_PCMacroNameIndex = -1;
-      editor.clear();
-    } else if (list == MacroList::Mouse) {
       LB_MacroNameIndex = -1;
       editor.clear();
-    } else {
-      editor.selectStep(-1);
     }
     changed();
     return;

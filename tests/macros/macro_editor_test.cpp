@@ -248,13 +248,14 @@ TEST_F(MacroEditing, PopUpsFollowTheRightButtonRules) {
   macros().listRightPress(MacroList::Library, -1);
   EXPECT_EQ(macros().LB_PCMacroNameIndex, -1);
   EXPECT_FALSE(ed().editable());
-  // A press on a mouse macro clears the library's selection; its steps are not editable, so
-  // the step panel stays shut.
+  // A press in the mouse list, even below its last entry, clears the library's selection too.
   macros().listRightPress(MacroList::Library, 0);
   EXPECT_EQ(macros().LB_PCMacroNameIndex, 0);
   macros().LB_MacroNameIndex = 0;
   macros().listRightPress(MacroList::Mouse, -1);
   EXPECT_EQ(macros().LB_MacroNameIndex, -1);
+  EXPECT_EQ(macros().LB_PCMacroNameIndex, -1);
+  macros().listRightPress(MacroList::Library, 0);
   macros().listRightRelease(MacroList::Library, 5, 5, 100, 500);
   EXPECT_EQ(macros().popups.shown, PopupPanel::Library);
   EXPECT_EQ(macros().popups.y, 5);
