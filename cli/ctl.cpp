@@ -26,6 +26,7 @@ struct CtlOptions {
   bool json = false;
   bool help = false;
   std::string pointerStore;
+  std::string dataDir;  ///< the macro library's folder, when chosen
   PointerApply pointerApply = PointerApply::Auto;
   int language = 3;  ///< names of button functions; English unless --lang chooses another
   std::vector<std::string> command;
@@ -55,6 +56,8 @@ constexpr OptionHelp kOptions[] = {
     {"--pointer-apply=none|auto|gnome|x11",
      "apply pointer settings to nothing, to the desktop found (the default), to GNOME's "
      "settings or to the X11 pointer control"},
+    {"--data-dir=DIR",
+     "keep the macro library in DIR instead of quill4410 in the user's data folder"},
     {"--help", "show this text"},
 };
 
@@ -115,6 +118,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, CtlOption
     } else if (a.rfind("--pointer-store=", 0) == 0) {
       o.pointerStore = a.substr(16);
       if (o.pointerStore.empty()) return "--pointer-store needs a file name";
+    } else if (a.rfind("--data-dir=", 0) == 0) {
+      o.dataDir = a.substr(11);
+      if (o.dataDir.empty()) return "--data-dir needs a folder";
     } else if (a.rfind("--pointer-apply=", 0) == 0) {
       const std::optional<PointerApply> apply = pointerApplyNamed(a.substr(16));
       if (!apply) return "unknown pointer applier in " + a + " (use none, auto, gnome or x11)";
@@ -225,6 +231,7 @@ int runCtl(const std::vector<std::string>& args, std::ostream& out, std::ostream
   EditorConfig config;
   config.presetSet = backend.presetSet;
   config.text = verbArgs.chosen;
+  config.dataDir = o.dataDir;
   Editor editor(*hid, host, config);
   // The pointer settings are read at start-up, so their store and applier come first.
   PointerBackends pointerBackends = makePointerBackends(o.pointerStore, o.pointerApply);

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/file_io.hpp"
 #include "base/hex_text.hpp"
 #include "cli/verb.hpp"
+#include "macros/macro_script.hpp"
 
 namespace quill {
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr std::string_view kLibUsage =
     "[show NAME [--hex] | new NAME | rename OLD NEW | delete NAME | import-one FILE | "
-    "export-one NAME FILE | import-all FILE | export-all FILE]";
+    "export-one NAME FILE | import-all FILE | export-all FILE | put NAME FILE | get NAME]";
 
 /// Why a name typed on the command line cannot name an entry; empty when it can.
 std::string nameProblem(const std::string& typed) {
@@ -111,6 +113,50 @@ int showEntry(VerbContext& c, const std::string& name, bool hex) {
   return 0;
 }
 
+/// `lib put`: the script's steps into the entry (made when missing) through the macro editor.
+int putEntry(VerbContext& c, const std::string& name, const std::string& file) {
+  std::vector<std::uint8_t> bytes;
+  // A script of a macro is small; a larger file is no script.
+  constexpr std::size_t kLimit = 1 << 20;
+  if (const FileResult r = readRegularFile(file, kLimit, bytes); !r) {
+    c.messages.push_back(r.error);
+    return 1;
+  }
+  const ParsedScript script =
+      parseMacroScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (script.error) {
+    c.messages.push_back(file + " line " + std::to_string(script.error->line) + ": " +
+                         script.error->what + ". Nothing was written.");
+    return 1;
+  }
+  Macros& m = c.editor.macros;
+  std::optional<std::size_t> index = m.library.find(name);
+  const bool made = !index;
+  if (made) {
+    if (const int status = outcome(c, m.library.create(name)); status != 0) return status;
+    index = m.library.count() - 1;
+  }
+  m.LB_PCMacroNameClick(static_cast<int>(*index));
+  MacroLines lines{"00"};
+  for (const MacroStep& s : script.steps) lines.push_back(stepLine(s));
+  if (!m.editor.apply(std::move(lines), -1)) return 1;  // the editor said why
+  c.out << (made ? "Made " : "Wrote ") << name << ": " << script.steps.size() << " steps, "
+        << usedCode(m.library.entries()[*index]).size() << " bytes\n";
+  return 0;
+}
+
+int getEntry(VerbContext& c, const std::string& name) {
+  const auto i = named(c, name);
+  if (!i) return 1;
+  const std::optional<std::string> text = macroScript(c.editor.macros.library.entries()[*i].code);
+  if (!text) {
+    c.messages.push_back("The steps of \"" + name + "\" cannot be written as text.");
+    return 1;
+  }
+  c.out << *text;
+  return 0;
+}
+
 /// A run that reports `done` when the library did what was asked.
 VerbRun libraryRun(std::function<LibraryResult(PcMacroLibrary&, VerbContext&)> work,
                    std::string done) {
@@ -135,7 +181,11 @@ std::vector<Verb> libraryVerbs() {
       {"lib", kLibUsage,
        "the PC macro library kept in the user's data folder: list its entries, show one's steps "
        "or bytes, make, rename or delete one (names of at most 8 characters), and import or "
-       "export one entry or the whole library (\".bin\" is added to exported names when missing)",
+       "export one entry or the whole library (\".bin\" is added to exported names when missing); "
+       "put writes an entry's steps from a text file, one step a line (press KEY, release KEY, "
+       "delay MS, move X Y, repeat N, endrepeat; keys as the key picker names them, LeftKey, "
+       "RightKey, MiddleKey, Forward, Backward or 0xNN; # comments), making the entry when "
+       "missing; get prints them in the same form",
        VerbNeeds::Nothing,
        [](const VerbArgs& a) -> VerbPlan {
          const auto& v = a.args;
@@ -146,6 +196,15 @@ std::vector<Verb> libraryVerbs() {
            const std::string name = v[1];
            const bool hex = n == 3;
            return {[name, hex](VerbContext& c) { return showEntry(c, name, hex); }, {}};
+         }
+         if (sub == "put" && n == 3) {
+           if (std::string e = nameProblem(v[1]); !e.empty()) return {{}, e};
+           const std::string name = v[1], file = v[2];
+           return {[name, file](VerbContext& c) { return putEntry(c, name, file); }, {}};
+         }
+         if (sub == "get" && n == 2) {
+           const std::string name = v[1];
+           return {[name](VerbContext& c) { return getEntry(c, name); }, {}};
          }
          if (sub == "new" && n == 2) {
            if (std::string e = nameProblem(v[1]); !e.empty()) return {{}, e};

@@ -135,7 +135,7 @@ void Editor::FormCreate() {
   if (config_.revManuId) layoutOptions.Rev_Manu_ID = *config_.revManuId;
   if (config_.revProId) layoutOptions.Rev_Pro_ID = *config_.revProId;
   tracking.DPILED_Status = layoutOptions.DPILED_Status;
-  macros.CheckPCMacro(layoutOptions.Path);
+  macros.CheckPCMacro(layoutOptions.Path, config_.dataDir);
 
   // The preset images fix the storage kind this editor serves and the mouse's identifiers.
   std::optional<std::vector<std::uint8_t>> preset1 =

@@ -44,6 +44,8 @@ struct EditorConfig {
   std::optional<int> revProId;
   /// Language texts; the built-in English ones when unset.
   TextLookup text;
+  /// The folder of the macro library when the user chose one; the usual place when empty.
+  std::string dataDir;
 };
 
 /// The window's states as the user sees them.

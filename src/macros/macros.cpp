@@ -98,8 +98,10 @@ std::string Macros::addResultText(MacroAddResult result) const {
   return {};
 }
 
-void Macros::CheckPCMacro(const std::string& orgPath) {
-  const std::string folder = orgPath.empty() ? dataFolder() : std::string();
+void Macros::CheckPCMacro(const std::string& layoutPath, const std::string& dataDir) {
+  // A folder chosen for this run wins over the layout's and the user's.
+  const std::string orgPath = dataDir.empty() ? layoutPath : std::string();
+  const std::string folder = !dataDir.empty() ? dataDir : orgPath.empty() ? dataFolder() : "";
   if (orgPath.empty() && folder.empty()) {
     // No home folder: the built-in library stays in memory; changes say they cannot be saved.
     ctx_.host.message("No folder for the macro library: neither XDG_DATA_HOME nor HOME is set.");
@@ -142,6 +144,8 @@ bool Macros::mouseWritable() const {
 MacroAddResult Macros::addToMouse(const MacroValue& macro) {
   // Without a mouse of the store's kind there is nothing to add to.
   if (!mouseWritable()) return MacroAddResult::Full;
+  popups.hide();
+  editor.clear();
   const MacroAddResult result = kind_ == StorageKind::I2C ? eeprom_.add(macro) : flash_.add(macro);
   if (result == MacroAddResult::Added) {
     storeToImage();
@@ -156,6 +160,8 @@ MacroAddResult Macros::addToMouse(const MacroValue& macro) {
 
 bool Macros::deleteFromMouse(int index) {
   if (!mouseWritable() || index < 0 || index >= static_cast<int>(deviceList.size())) return false;
+  popups.hide();
+  editor.clear();
   if (hooks_.noteMacroButtons) hooks_.noteMacroButtons();
   const auto i = static_cast<std::size_t>(index);
   if (kind_ == StorageKind::I2C)
@@ -252,6 +258,182 @@ bool Macros::importDeviceMacros(const std::string& path) {
   const bool ok = writeStore(false);
   changed();
   return ok;
+}
+
+// --- the Macro page ------------------------------------------------------------------------------
+
+void Macros::wireEditor() {
+  editor.onChanged = [this] { changed(); };
+  editor.onLibraryResult = [this](LibraryResult r) { reportLibrary(r); };
+}
+
+void Macros::reportLibrary(LibraryResult result) {
+  if (const std::string text = libraryResultText(result); !text.empty()) ctx_.host.message(text);
+}
+
+void Macros::librarySelect(int index) {
+  LB_PCMacroNameIndex =
+      index >= 0 && static_cast<std::size_t>(index) < library.count() ? index : -1;
+  if (LB_PCMacroNameIndex >= 0) editor.showLibraryEntry(LB_PCMacroNameIndex);
+  changed();
+}
+
+void Macros::LB_PCMacroNameClick(int index) {
+  popups.hide();
+  LB_MacroNameIndex = -1;
+  editor.clear();
+  librarySelect(index);
+}
+
+void Macros::LB_MacroNameClick(int index) {
+  popups.hide();
+  LB_PCMacroNameIndex = -1;
+  editor.clear();
+  const std::vector<DeviceMacro> list = deviceMacroDetails();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+    LB_MacroNameIndex = -1;
+    changed();
+    return;
+  }
+  LB_MacroNameIndex = index;
+  const DeviceMacro& m = list[static_cast<std::size_t>(index)];
+  // The code holds the record's byte code (EEPROM) or the slot's up to its length (Flash); a
+  // lone terminator shows nothing.
+  editor.showMouseMacro(m.code);
+  changed();
+}
+
+void Macros::LB_macroClick(int step) {
+  popups.hide();
+  editor.selectStep(step);
+}
+
+void Macros::listRightPress(MacroList list, int row) {
+  if (row < 0) {
+    popups.hide();
+    if (list == MacroList::Steps) {
+      editor.selectStep(-1);
+    } else {
+      // A press in either macro list ends the selection of both.
+      LB_PCMacroNameIndex = -1;
+      LB_MacroNameIndex = -1;
+      editor.clear();
+    }
+    changed();
+    return;
+  }
+  if (list == MacroList::Library)
+    LB_PCMacroNameClick(row);
+  else if (list == MacroList::Mouse)
+    LB_MacroNameClick(row);
+  else
+    editor.selectStep(row);
+}
+
+void Macros::listRightRelease(MacroList list, int x, int y, int panelHeight, int windowHeight) {
+  PopupPanel panel = PopupPanel::None;
+  switch (list) {
+    case MacroList::Library:
+      panel = PopupPanel::Library;
+      break;
+    case MacroList::Mouse:
+      panel = PopupPanel::Mouse;
+      break;
+    case MacroList::Steps:
+      // Only library entries are edited.
+      if (LB_PCMacroNameIndex >= 0 && editor.editable() && editor.LB_macroIndex >= 0)
+        panel = PopupPanel::Steps;
+      break;
+  }
+  if (panel == PopupPanel::None || editor.insert.visible) return;
+  popups.showAt(panel, x, y, panelHeight, windowHeight);
+  changed();
+}
+
+void Macros::Btn_NewMacroClick() {
+  popups.hide();
+  if (!library.canCreate()) return;
+  editor.clear();
+  nameDialog.onConfirm = [this](const std::string& name) {
+    if (name.empty()) return;
+    const LibraryResult r = library.create(name);
+    reportLibrary(r);
+    // A failed write keeps the new entry in memory: it is listed all the same.
+    if (r == LibraryResult::Done || r == LibraryResult::WriteFailed)
+      librarySelect(static_cast<int>(library.count()) - 1);
+    changed();
+  };
+  nameDialog.FormCreate();
+  changed();
+}
+
+void Macros::Btn_NewNameClick() {
+  popups.hide();
+  if (LB_PCMacroNameIndex < 0) return;
+  const int index = LB_PCMacroNameIndex;
+  nameDialog.onConfirm = [this, index](const std::string& name) {
+    if (name.empty()) return;
+    reportLibrary(library.rename(static_cast<std::size_t>(index), name));
+    changed();
+  };
+  nameDialog.FormCreate();
+  changed();
+}
+
+void Macros::Btn_DelPCMacroClick() {
+  popups.hide();
+  if (LB_PCMacroNameIndex < 0) return;
+  const int index = LB_PCMacroNameIndex;
+  editor.clear();
+  reportLibrary(library.remove(static_cast<std::size_t>(index)));
+  LB_PCMacroNameIndex = library.count() == 0 ? -1 : std::max(index - 1, 0);
+  changed();
+}
+
+void Macros::Btn_ImportOneClick() {
+  popups.hide();
+  if (library.count() + 1 >= kLibraryEntries) return;
+  const std::optional<std::string> file = ctx_.host.openFile("LoadFile(*.bin)|*.bin");
+  if (!file) return;
+  editor.clear();
+  const LibraryResult r = library.importOne(*file);
+  reportLibrary(r);
+  if (r == LibraryResult::Done || r == LibraryResult::WriteFailed)
+    LB_PCMacroNameIndex = static_cast<int>(library.count()) - 1;
+  changed();
+}
+
+void Macros::Btn_ImportClick() {
+  popups.hide();
+  const std::optional<std::string> file = ctx_.host.openFile("LoadFile(*.bin)|*.bin");
+  if (!file) return;
+  editor.clear();
+  reportLibrary(library.importAll(*file));
+  LB_PCMacroNameIndex = -1;
+  changed();
+}
+
+void Macros::Btn_ExportOneClick() {
+  popups.hide();
+  if (LB_PCMacroNameIndex < 0) return;
+  const std::optional<std::string> file = ctx_.host.saveFile("SaveFile(*.bin)|*.bin");
+  if (!file) return;
+  reportLibrary(
+      library.exportOne(static_cast<std::size_t>(LB_PCMacroNameIndex), deviceMacroFileName(*file)));
+}
+
+void Macros::Btn_ExportClick() {
+  popups.hide();
+  const std::optional<std::string> file = ctx_.host.saveFile("SaveFile(*.bin)|*.bin");
+  if (!file) return;
+  reportLibrary(library.exportAll(deviceMacroFileName(*file)));
+}
+
+void Macros::Btn_AddMacroClick() {
+  popups.hide();
+  if (LB_PCMacroNameIndex < 0) return;
+  const LibraryEntry& e = library.entries()[static_cast<std::size_t>(LB_PCMacroNameIndex)];
+  addToMouse(MacroValue{e.name, {e.code.begin(), e.code.end()}});
 }
 
 }  // namespace quill

@@ -8,6 +8,7 @@
 #include "image/edit_context.hpp"
 #include "macros/input_dialogs.hpp"
 #include "macros/macro_code.hpp"
+#include "macros/macro_editor.hpp"
 #include "macros/macro_source.hpp"
 #include "macros/macro_stores.hpp"
 #include "macros/pc_library.hpp"
@@ -44,7 +45,13 @@ struct DeviceMacro {
 class Macros : public MacroSource {
  public:
   explicit Macros(EditContext ctx, MacroHooks hooks = {})
-      : ctx_(std::move(ctx)), hooks_(std::move(hooks)) {}
+      : editor(library, ctx.host, ctx.text, keyDialog, delayDialog),
+        ctx_(std::move(ctx)),
+        hooks_(std::move(hooks)) {
+    wireEditor();
+  }
+  Macros(const Macros&) = delete;
+  Macros& operator=(const Macros&) = delete;
 
   std::vector<MacroListEntry> deviceMacros() const override { return deviceList; }
   std::optional<std::array<std::string, 10>> customGunCodes() const override { return gunCodes; }
@@ -102,17 +109,57 @@ class Macros : public MacroSource {
   // --- the PC macro library ---------------------------------------------------------------------
   /// The library the window lists and the editor works on.
   PcMacroLibrary library;
-  /// `CheckPCMacro`: loads the library from the layout's folder when one is named, else from
-  /// the user's data folder; a missing file is made from the built-in library.
-  void CheckPCMacro(const std::string& orgPath);
+  /// `CheckPCMacro`: loads the library from `dataDir` when one is chosen (the programs'
+  /// --data-dir), else from the layout's folder when one is named, else from the user's data
+  /// folder; a missing file is made from the built-in library.
+  void CheckPCMacro(const std::string& orgPath, const std::string& dataDir = {});
   /// The message for a library result; empty for none.
   std::string libraryResultText(LibraryResult result) const;
+
+  // --- the Macro page's lists, pop-ups and editor ------------------------------------------------
+  /// The macro editor: the model of the shown macro and the step operations.
+  MacroEditor editor;
+  /// The selected entry of the library list (`LB_PCMacroName`); -1 for none.
+  int LB_PCMacroNameIndex = -1;
+  /// The pop-up panel shown over the lists.
+  MacroPopups popups;
+
+  /// A click on the library list: shows that entry in the editor.
+  void LB_PCMacroNameClick(int index);
+  /// A click on the mouse's list: shows that macro (not editable).
+  void LB_MacroNameClick(int index);
+  /// A left click on the step list selects the step and hides the pop-ups.
+  void LB_macroClick(int step);
+  /// A right press on a list selects the entry under the pointer as a left click would; a
+  /// press below the last entry (`row` -1) clears the list's selection and hides the pop-ups.
+  void listRightPress(MacroList list, int row);
+  /// Releasing the right button opens that list's panel at the pointer; the step panel only
+  /// while a library entry and a step are selected.
+  void listRightRelease(MacroList list, int x, int y, int panelHeight, int windowHeight);
+
+  // The library panel (`Pnl_PCMacro`) and the mouse list's panel. Each hides the pop-ups.
+  /// `Btn_NewMacroClick` (and the page's `Btn_New`): the name dialog for a new entry.
+  void Btn_NewMacroClick();
+  /// `Btn_NewNameClick`: the name dialog renames the selected entry.
+  void Btn_NewNameClick();
+  void Btn_DelPCMacroClick();
+  void Btn_ImportOneClick();
+  void Btn_ImportClick();
+  void Btn_ExportOneClick();
+  void Btn_ExportClick();
+  /// `Btn_AddMacroClick`: the selected library entry into the mouse.
+  void Btn_AddMacroClick();
+  /// The library's result told to the user when there is something to tell.
+  void reportLibrary(LibraryResult result);
 
   /// Tells the window that the macros' view state (the dialogs included) changed.
   void changed() { ctx_.changed(ViewPart::Macros); }
 
  private:
   bool mouseWritable() const;
+  void wireEditor();
+  /// After the library list changed: the selection on `index` (or none) and the editor on it.
+  void librarySelect(int index);
   /// The store into the image's raw blocks and `DataBuf`, and the lists from the store.
   void storeToImage();
   void fillLists();

@@ -105,6 +105,15 @@ LibraryResult PcMacroLibrary::rename(std::size_t index, std::string_view name) {
   return save();
 }
 
+LibraryResult PcMacroLibrary::setCode(std::size_t index, std::span<const std::uint8_t> code) {
+  if (index >= count()) return LibraryResult::NoEntry;
+  if (code.size() > kMaxMacroCodeSize) return LibraryResult::BadFile;
+  LibraryEntry& e = entries_[index];
+  e.code.fill(0);
+  std::copy(code.begin(), code.end(), e.code.begin());
+  return save();
+}
+
 LibraryResult PcMacroLibrary::remove(std::size_t index) {
   if (index >= count()) return LibraryResult::NoEntry;
   std::move(entries_.begin() + static_cast<std::ptrdiff_t>(index) + 1, entries_.end(),

@@ -83,6 +83,8 @@ class PcMacroLibrary {
   /// A new entry of that name at the end; its byte code stays as it was.
   LibraryResult create(std::string_view name);
   LibraryResult rename(std::size_t index, std::string_view name);
+  /// Replaces the entry's byte code (at most 256 bytes, the rest zero-filled) and saves.
+  LibraryResult setCode(std::size_t index, std::span<const std::uint8_t> code);
   /// Removes the entry; the later ones move down, the last one is cleared.
   LibraryResult remove(std::size_t index);
   /// One entry from a 272-byte file, added at the end. A short file, an entry without a name

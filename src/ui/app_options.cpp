@@ -19,6 +19,9 @@ AppOptions parseAppOptions(int argc, char** argv) {
     } else if (a.rfind("--pointer-store=", 0) == 0) {
       o.pointerStore = std::string(a.substr(16));
       if (o.pointerStore.empty()) o.error = "--pointer-store needs a file name";
+    } else if (a.rfind("--data-dir=", 0) == 0) {
+      o.dataDir = std::string(a.substr(11));
+      if (o.dataDir.empty()) o.error = "--data-dir needs a folder";
     } else if (a.rfind("--pointer-apply=", 0) == 0) {
       const std::optional<PointerApply> apply = pointerApplyNamed(a.substr(16));
       if (apply)
@@ -38,7 +41,7 @@ AppOptions parseAppOptions(int argc, char** argv) {
 
 const char* appUsage() {
   return "Usage: quill4410-editor [--simulate[=i2c|flash]] [--pointer-store=FILE]\n"
-         "                        [--pointer-apply=none|auto|gnome|x11]\n"
+         "                        [--pointer-apply=none|auto|gnome|x11] [--data-dir=DIR]\n"
          "\n"
          "The configuration editor for QUILL4410 gaming mice. It finds the mouse on USB by\n"
          "itself; plug it in and wait a few seconds.\n"
@@ -53,6 +56,8 @@ const char* appUsage() {
          "                               apply pointer settings to nothing, to the desktop\n"
          "                               found (the default), to GNOME's settings or to the\n"
          "                               X11 pointer control\n"
+         "  --data-dir=DIR               keep the macro library in DIR (default: quill4410 in\n"
+         "                               the user's data folder)\n"
          "  --help                       show this text\n"
          "\n"
          "The command-line twin quill4410ctl does the same work without a window.\n";

@@ -15,6 +15,8 @@ struct AppOptions {
   bool help = false;
   /// Where the pointer settings are kept; the user's configuration folder when empty.
   std::string pointerStore;
+  /// The macro library's folder; the user's data folder when empty.
+  std::string dataDir;
   /// Which desktop the pointer settings are applied to.
   PointerApply pointerApply = PointerApply::Auto;
   /// Tests only: the window's waits run on a virtual clock (never set from the command line).

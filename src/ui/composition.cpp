@@ -15,6 +15,7 @@ std::unique_ptr<Composition> compose(const AppOptions& options) {
   c->sim = backend.sim;
   EditorConfig config;
   config.presetSet = backend.presetSet;
+  config.dataDir = options.dataDir;
   config.text = [self](std::string_view key) {
     return self->texts.LanguageText(self->editor ? self->editor->pages.language() : 1, key);
   };
