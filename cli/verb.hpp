@@ -74,6 +74,7 @@ std::vector<Verb> lightingVerbs();
 std::vector<Verb> macroVerbs();
 std::vector<Verb> libraryVerbs();
 std::vector<Verb> firmwareVerbs();
+std::vector<Verb> fireMacroVerbs();
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".

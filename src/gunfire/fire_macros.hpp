@@ -99,6 +99,8 @@ class FireMacros {
   bool Btn_FireConfirmClick();
   /// The same for Game Mode button `button` (1..12), whatever mode is being edited.
   bool confirmOntoGameButton(int button);
+  /// Confirm's writes without a button: colours, user section, profiles, fire record, slots.
+  bool writeToMouse() { return confirm(0, false); }
   /// `Btn_FireExitClick`: back to the main page; the edits stay in the working copy.
   void Btn_FireExitClick();
 
