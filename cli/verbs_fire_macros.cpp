@@ -51,7 +51,7 @@ void printPart(VerbContext& c, int preset, int part) {
 
 int listFireMacros(VerbContext& c) {
   FireMacros& f = c.editor.fireMacros;
-  const FireSlotBlock& block = f.slots();
+  const FireSlotBlock& block = f.workingSlots();
   const auto& user = c.editor.image.UserSection;
   const auto& vendorBytes = c.editor.image.VendorSection;
   if (c.json) c.out << "{\"slots\": [";

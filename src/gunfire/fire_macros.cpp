@@ -71,7 +71,7 @@ std::string FireMacros::presetName(int preset) const {
   return ctx_.text(presetNameKey(preset));
 }
 
-const FireSlotBlock& FireMacros::slots() const {
+const FireSlotBlock& FireMacros::workingSlots() const {
   return ctx_.image.fireMacroSlots;
 }
 

@@ -113,7 +113,7 @@ class FireMacros {
   /// Writes the ten working slots to `path` whole.
   bool exportSlots(const std::string& path);
   /// Working slots as the image holds them.
-  const FireSlotBlock& slots() const;
+  const FireSlotBlock& workingSlots() const;
 
   // --- custom gun codes (the engineer tab "Gun Confirm") --------------------------------------
   /// Loads "Fire Macro.bin" from the folder of the PC macro library (`orgPath` from the layout,
