@@ -458,6 +458,32 @@ void FireMacros::edt_OffsetChange(bool y, int n, std::string_view text) {
   changed();
 }
 
+// --- the hidden recorder -------------------------------------------------------------------------
+
+void FireMacros::Btn_FireStartClick() {
+  if (recorder_.recording()) {
+    stopRecording();
+    return;
+  }
+  if (recordSlot < 0 || recordSlot >= static_cast<int>(kFireMacroSlotCount)) return;
+  setSlot(ctx_.image.fireMacroSlots, recordSlot, FireSlot{});
+  const std::optional<long long> fixed = fieldNumber(Edt_FireDelay);
+  recorder_.start(fireDelayMode, clampFireDelay(fixed.value_or(0)));
+  selectPreset(selected_);
+}
+
+void FireMacros::leftButton(bool down, std::uint64_t ms) {
+  if (!recorder_.recording()) return;
+  recorder_.leftButton(down, ms);
+  if (!recorder_.recording()) stopRecording();  // the slot is full
+}
+
+void FireMacros::stopRecording() {
+  recorder_.stop();
+  setSlot(ctx_.image.fireMacroSlots, recordSlot, recorder_.slot());
+  selectPreset(selected_);
+}
+
 // --- showing the image ---------------------------------------------------------------------------
 
 void FireMacros::refreshFromImage() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gunfire/fire_recorder.hpp"
 #include "gunfire/fire_slots.hpp"
 #include "image/edit_context.hpp"
 
@@ -49,7 +50,7 @@ enum class FireField { Count, X, Y, Delay, XOffset, YOffset };
 /// the device copy on Confirm), the seven presets of the fire-macro page, the gun codes buttons
 /// get from them, the slot-file import, the custom gun codes kept in "Fire Macro.bin" and the
 /// per-slot pointer offsets of the engineer tab.
-class FireMacros {
+class FireMacros : public LeftButtonSink {
  public:
   FireMacros(EditContext ctx, FireMacroHooks hooks = {});
 
@@ -146,6 +147,22 @@ class FireMacros {
   /// Offset field n (1..10) took `text`: -128..127, written at once (not while reading).
   void edt_OffsetChange(bool y, int n, std::string_view text);
 
+  // --- the hidden recorder ---------------------------------------------------------------------
+  /// `LB_FireMacroName`: the slot (0..9) a recording goes into.
+  int recordSlot = 0;
+  /// `IB_FireRecDelay`, `IB_FireDelayTime`, `IB_FireNoDelay`, with `Edt_FireDelay` in ms.
+  FireDelayMode fireDelayMode = FireDelayMode::Recorded;
+  std::string Edt_FireDelay = "10";
+  bool recording() const { return recorder_.recording(); }
+  /// `Btn_FireStart`: starts a recording into `recordSlot` (the slot is cleared), or stops it and
+  /// puts the steps into the slot.
+  void Btn_FireStartClick();
+  /// A left-button press or release from the capture while recording; a step that does not fit
+  /// the slot ends the recording with the steps that did.
+  void leftButton(bool down, std::uint64_t ms) override;
+  /// Whether the last recording stopped because the slot was full.
+  bool recordingOverflowed() const { return recorder_.overflowed(); }
+
   // --- showing the image ------------------------------------------------------------------------
   /// After a read: the offsets of the engineer tab and the page's chosen preset.
   void refreshFromImage();
@@ -154,6 +171,7 @@ class FireMacros {
 
  private:
   bool confirm(int button, bool storeCode);
+  void stopRecording();
   void showPart(int part);
   void writeField(int part, FireField field, int value);
   int offsetOf(int slot, bool y) const;
@@ -169,6 +187,7 @@ class FireMacros {
   bool customInUse_ = false;
   std::string customPath_;
   bool lastWriteOk_ = true;
+  FireRecorder recorder_;
 };
 
 }  // namespace quill
