@@ -19,6 +19,7 @@ constexpr int kFieldWidth = 60, kFieldHeight = 22;
 // The built-in places until the layout moves them: the columns of the panel's table.
 constexpr int kFirstColumn = 366, kColumnStep = 70, kFirstRow = 186, kRowStep = 40;
 constexpr int kColourColumn = 798;
+constexpr int kRowLeft = 300;  // where the panel's row names begin
 
 /// A field of the page: digits, and "-" where the value is signed.
 class FireEdit : public TIntEdit {
@@ -126,6 +127,12 @@ void FireMacroPage::build() {
       fields_[part - 1][f] = edit;
     }
     const int y = kFirstRow + (part - 1) * kRowStep;
+    // The panel names all three rows; a row the preset does not use fades into the panel.
+    auto* cover = new QLabel(this);
+    cover->setObjectName(QString("cover_FireRow%1").arg(part));
+    cover->setStyleSheet("background-color: rgba(22, 28, 37, 200);");
+    cover->setGeometry(kRowLeft, y - 6, kColourColumn + 40 - kRowLeft, kFieldHeight + 12);
+    rowCover_[part - 1] = cover;
     auto* fill = new QLabel(this);
     fill->setObjectName(QString("cs_FireColor%1").arg(part));
     fill->setGeometry(kColourColumn + 3, y + 3, 17, 17);
@@ -198,6 +205,10 @@ void FireMacroPage::applyLayoutEntry(const LayoutEntry& e) {
     }
     return;
   }
+  if (e.spec->kind == LayoutEntryKind::Point && control.startsWith("Edt_FireCnt")) {
+    const int part = control.mid(11).toInt();
+    if (part >= 1 && part <= kParts) rowCover_[part - 1]->move(kRowLeft, e.y - 6);
+  }
   if (e.spec->kind == LayoutEntryKind::Point && control == "Img_FireSelLeft") {
     keepLeft_->move(e.x, e.y);
     keepLeftLabel_->move(e.x - 2, e.y);
@@ -243,6 +254,7 @@ void FireMacroPage::draw() {
                        static_cast<QWidget*>(colourFrame_[part - 1]),
                        static_cast<QWidget*>(colourClick_[part - 1])})
       w->setVisible(p.visible);
+    rowCover_[part - 1]->setVisible(!p.visible);
   }
   keepLeft_->setPicture(qs(fm.keepLeftPicture()));
 }

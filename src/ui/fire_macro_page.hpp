@@ -43,6 +43,7 @@ class FireMacroPage : public SkinnedPage {
   std::array<SkinPicture*, kParts> colourFrame_{};
   std::array<QLabel*, kParts> colourFill_{};
   std::array<QLabel*, kParts> colourClick_{};
+  std::array<QLabel*, kParts> rowCover_{};  // dims the row of a part the preset does not use
   SkinPicture* keepLeft_ = nullptr;
   QLabel* keepLeftLabel_ = nullptr;
   QColor fieldFont_{0, 128, 0}, fieldBack_{20, 24, 31}, fieldBorder_{45, 114, 189};
