@@ -819,6 +819,7 @@ FireMacroHooks Editor::fireMacroHooks() {
   h.storeGunCode = [this](int button, const KeyCode& code, const std::string& name) {
     buttons.storeButtonCode(2, button, code);
     if (mode == 2) buttons.Key[static_cast<std::size_t>(button - 1)] = name;
+    buttons.TLRefreshProfileKeys(2);
     buttons.changed();
   };
   h.reading = [this] { return reading_; };

@@ -10,7 +10,8 @@
 namespace quill {
 
 /// Where a capture hands the left button's presses and releases, with the time each happened
-/// in milliseconds (any clock that only goes forward).
+/// in milliseconds (any clock that only goes forward). Called on the interface thread, in the
+/// order the events happened: a capture that reads them elsewhere posts them there.
 struct LeftButtonSink {
   virtual ~LeftButtonSink() = default;
   virtual void leftButton(bool down, std::uint64_t ms) = 0;
