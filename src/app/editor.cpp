@@ -850,8 +850,8 @@ FireMacroHooks Editor::fireMacroHooks() {
     // The Breathing Light page's swatches show the same ten colours.
     for (std::size_t i = 0; i < lighting.palette.size(); ++i) {
       const std::size_t at = vendor::kLedColours + 3 * i;
-      lighting.palette[i] = Rgb{image.VendorSection[at], image.VendorSection[at + 1],
-                                image.VendorSection[at + 2]};
+      lighting.palette[i] =
+          Rgb{image.VendorSection[at], image.VendorSection[at + 1], image.VendorSection[at + 2]};
     }
     viewChanged(ViewPart::Lighting);
   };
