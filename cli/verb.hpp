@@ -75,6 +75,7 @@ std::vector<Verb> macroVerbs();
 std::vector<Verb> libraryVerbs();
 std::vector<Verb> firmwareVerbs();
 std::vector<Verb> engineerVerbs();
+std::vector<Verb> fireMacroVerbs();
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".

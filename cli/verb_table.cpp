@@ -11,7 +11,7 @@ std::span<const Verb> verbTable() {
     // Each subsystem's verbs, in the order the help lists them.
     for (std::vector<Verb> (*list)() :
          {deviceVerbs, imageVerbs, buttonVerbs, trackingVerbs, fireVerbs, pointerVerbs,
-          lightingVerbs, macroVerbs, libraryVerbs, firmwareVerbs, engineerVerbs})
+          lightingVerbs, macroVerbs, libraryVerbs, firmwareVerbs, engineerVerbs, fireMacroVerbs})
       for (Verb& v : list()) all.push_back(std::move(v));
     return all;
   }();

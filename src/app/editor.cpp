@@ -34,6 +34,7 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
   pages.onModeSelected = [this](int m) { modeSelected(m); };
   pages.onEngineerShown = [this] { buttons.engineerShown(); };
   pages.onUpdateShown = [this] { firmware.updatePageOpened(); };
+  pages.onFireMacroShown = [this] { fireMacros.opened(); };
   lighting.onClosePopups = [this] { closePopups(); };
   engineer.setHooks({[this](std::uint16_t address) { return link_.ReadXData(address); },
                      [this] { return acceptedIdentities(); }, [this] { closePopups(); }});
@@ -136,6 +137,8 @@ void Editor::FormCreate() {
   if (config_.revProId) layoutOptions.Rev_Pro_ID = *config_.revProId;
   tracking.DPILED_Status = layoutOptions.DPILED_Status;
   macros.CheckPCMacro(layoutOptions.Path, config_.dataDir);
+  fireMacros.setGunNumbers(layoutOptions.Gun6_Num, layoutOptions.Gun7_Num);
+  fireMacros.loadCustomGunCodes(layoutOptions.Path, config_.dataDir);
 
   // The preset images fix the storage kind this editor serves and the mouse's identifiers.
   std::optional<std::vector<std::uint8_t>> preset1 =
@@ -364,6 +367,7 @@ void Editor::RefreshUI() {
   fire.refreshFromImage();
   lighting.refreshFromImage();
   engineer.refreshFromImage();
+  fireMacros.refreshFromImage();
   viewChanged();
 }
 
@@ -805,6 +809,53 @@ MacroHooks Editor::macroHooks() {
   h.listChanged = [this] {
     buttons.RefreshProfileKeys(mode);
     for (int p = 1; p <= 3; ++p) buttons.TLRefreshProfileKeys(p);
+  };
+  return h;
+}
+
+FireMacroHooks Editor::fireMacroHooks() {
+  FireMacroHooks h;
+  h.editedButton = [this] {
+    return buttons.pickerSource() == PickerSource::UserPage ? buttons.pickerButton() : 0;
+  };
+  h.storeGunCode = [this](int button, const KeyCode& code, const std::string& name) {
+    buttons.storeButtonCode(2, button, code);
+    if (mode == 2) buttons.Key[static_cast<std::size_t>(button - 1)] = name;
+    buttons.TLRefreshProfileKeys(2);
+    buttons.changed();
+  };
+  h.reading = [this] { return reading_; };
+  h.leavePage = [this] { pages.showMainPage(); };
+  h.beforeWrites = [this] {
+    host_.stopTimer(TimerId::DevTimer);
+    host_.showBusy();
+  };
+  h.afterWrites = [this] {
+    host_.hideBusy();
+    host_.startTimer(TimerId::DevTimer, kDevTimerMs);
+  };
+  h.gunCodesChanged = [this] {
+    // The button map reads the custom codes and the script list through the macros.
+    macros.gunCodes.reset();
+    if (fireMacros.customInUse()) {
+      std::array<std::string, 10> codes;
+      for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i] = keyCodeText(fireMacros.customCodes()[i]);
+      macros.gunCodes = codes;
+    }
+    macros.scriptList.clear();
+    const auto list = fireMacros.customList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      macros.scriptList.push_back({"Fire Macro" + std::to_string(i + 1), keyCodeText(list[i])});
+  };
+  h.coloursChanged = [this] {
+    // The Breathing Light page's swatches show the same ten colours.
+    for (std::size_t i = 0; i < lighting.palette.size(); ++i) {
+      const std::size_t at = vendor::kLedColours + 3 * i;
+      lighting.palette[i] =
+          Rgb{image.VendorSection[at], image.VendorSection[at + 1], image.VendorSection[at + 2]};
+    }
+    viewChanged(ViewPart::Lighting);
   };
   return h;
 }

@@ -21,6 +21,7 @@
 #include "fire/fire_keys.hpp"
 #include "firmware/firmware.hpp"
 #include "firmware/patch_file.hpp"
+#include "gunfire/fire_macros.hpp"
 #include "image/config_file.hpp"
 #include "image/config_image.hpp"
 #include "image/editing_state.hpp"
@@ -211,6 +212,9 @@ class Editor {
   /// What the macro store asks of the editor: the busy window and the poll around its writes,
   /// the button map's macro buttons around a deletion and their labels.
   MacroHooks macroHooks();
+  /// What the fire macros ask of the editor: the edited button, the page, the busy window and
+  /// the button map's gun-code names.
+  FireMacroHooks fireMacroHooks();
 
   HidBackend& hid_;
   Host& host_;
@@ -234,6 +238,8 @@ class Editor {
   Firmware firmware{context()};
   /// Button map, key picker, profile switching and combination switches.
   ButtonMap buttons{context(), ButtonMapSources{tracking, fire, macros, lighting, pages}};
+  /// Fire slots, gun presets and the custom gun codes.
+  FireMacros fireMacros{context(), fireMacroHooks()};
 
  private:
   std::optional<StorageKind> defaultStorageKind_;

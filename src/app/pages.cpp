@@ -180,6 +180,7 @@ void Pages::showMainPage() {
 }
 
 void Pages::showFireMacroPage() {
+  if (onFireMacroShown) onFireMacroShown();
   page_ = 6;
   windowWidth_ = pageWidth_;
   windowHeight_ = pageHeight_;

@@ -106,6 +106,8 @@ class Pages : public CaptionHover, public ButtonPages {
   std::function<void()> onEngineerShown;
   /// The Update page is about to show.
   std::function<void()> onUpdateShown;
+  /// The fire-macro page is about to show.
+  std::function<void()> onFireMacroShown;
   /// Called after every change the window should draw.
   std::function<void()> onChanged;
 

@@ -57,6 +57,11 @@ bool LiveSettings::writeVendorSection() {
   return port_.writeSettingBlock(0, image_.VendorSection);
 }
 
+bool LiveSettings::writeUserSection() {
+  image_.SetUserChecksum();
+  return port_.writeSettingBlock(kUserLiveAddress, image_.UserSection);
+}
+
 bool LiveSettings::writeUserByte(std::size_t offset, std::uint8_t value) {
   if (offset >= user::kChecksum) return false;
   image_.UserSection[offset] = value;

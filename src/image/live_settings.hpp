@@ -39,6 +39,8 @@ class LiveSettings {
   bool writeVendorCode(std::size_t offset, const std::array<std::uint8_t, 4>& code);
   /// The whole working vendor section, three bytes a command (the combination switches).
   bool writeVendorSection();
+  /// The whole working user section with its checksum, three bytes a command.
+  bool writeUserSection();
   /// One user-section byte at `offset` (0..26).
   bool writeUserByte(std::size_t offset, std::uint8_t value);
   /// The profile selection: with `withModeBytes` the button effect and the Game Mode bytes go

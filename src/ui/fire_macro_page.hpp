@@ -1,16 +1,53 @@
 #pragma once
 
+#include <QColor>
+#include <QHash>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "gunfire/fire_macros.hpp"
+#include "ui/edits.hpp"
 #include "ui/page_widget.hpp"
 
 namespace quill {
 
-/// Page 6 (`gbPage6`), fire macros and fire presets, reached from the button map.
-/// Its controls arrive with their subsystem; until then it shows its background and panel.
+/// Page 6 (`gbPage6`), fire macros and gun presets, reached from the key picker's Fire Macro
+/// row. The seven presets down the left, three rows of slot fields (repeat count, move, offsets,
+/// delay, colour), the keep-left switch, Confirm and Cancel. It draws from the fire macros'
+/// view state and forwards every action to their handlers.
 class FireMacroPage : public SkinnedPage {
   Q_OBJECT
  public:
-  FireMacroPage(Editor& editor, const LanguageTexts& texts, QWidget* parent)
-      : SkinnedPage(6, editor, texts, parent) {}
+  FireMacroPage(Editor& editor, const LanguageTexts& texts, QWidget* parent);
+
+  /// Asks the user for a colour; nothing when cancelled. The colour dialog unless replaced.
+  std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColour;
+
+ protected:
+  void build() override;
+  void draw() override;
+  void applyLayoutEntry(const LayoutEntry& e) override;
+  void applyTexts(int language) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  static constexpr int kParts = 3;
+  static constexpr int kFields = 6;  // count, X, X offset, Y, Y offset, delay: left to right
+
+  void onClick(QWidget* w, std::function<void()> action);
+  void pickColour(int part);
+  void styleFields();
+
+  std::array<std::array<TIntEdit*, kFields>, kParts> fields_{};
+  std::array<SkinPicture*, kParts> colourFrame_{};
+  std::array<QLabel*, kParts> colourFill_{};
+  std::array<QLabel*, kParts> colourClick_{};
+  std::array<QLabel*, kParts> rowCover_{};  // dims the row of a part the preset does not use
+  SkinPicture* keepLeft_ = nullptr;
+  QLabel* keepLeftLabel_ = nullptr;
+  QColor fieldFont_{0, 128, 0}, fieldBack_{20, 24, 31}, fieldBorder_{45, 114, 189};
+  QHash<QObject*, std::function<void()>> clicks_;
 };
 
 }  // namespace quill
