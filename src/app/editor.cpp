@@ -35,6 +35,7 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
   pages.onEngineerShown = [this] { buttons.engineerShown(); };
   pages.onUpdateShown = [this] { firmware.updatePageOpened(); };
   lighting.onClosePopups = [this] { closePopups(); };
+  recorder.onChanged = [this] { viewChanged(ViewPart::Macros); };
   // A new LED type rebuilds every default for it, with the package the type goes with.
   lighting.onTypeSwitched = [this](int package) {
     engineer.package = package;
