@@ -74,6 +74,8 @@ std::vector<Verb> lightingVerbs();
 std::vector<Verb> macroVerbs();
 std::vector<Verb> libraryVerbs();
 std::vector<Verb> firmwareVerbs();
+/// `lib record NAME [--delay=...] EVENT...`, from the words after "record".
+VerbPlan libRecordPlan(const std::vector<std::string>& args);
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".
