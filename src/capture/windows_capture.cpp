@@ -90,14 +90,21 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 WindowsCapture::WindowsCapture(Post post) : post_(std::move(post)) {}
 
 WindowsCapture::~WindowsCapture() {
-  ++*session_;
+  *alive_ = false;
   stopThread();
 }
 
 void WindowsCapture::fromThread(const CaptureEvent& event) {
-  post_([this, token = session_, session = session_->load(), event] {
-    if (token->load() == session) deliver(event);
+  enqueue(event);
+  post_([this, alive = alive_] {
+    if (*alive) pump();
   });
+}
+
+void WindowsCapture::flush() {
+  // The mouse hook runs before a click reaches any window, so the buttons pressed before the
+  // click on Stop are queued already.
+  pump();
 }
 
 bool WindowsCapture::begin() {
@@ -106,7 +113,7 @@ bool WindowsCapture::begin() {
     error_ = "Another recording holds the keyboard and the mouse.";
     return false;
   }
-  ++*session_;
+  clearQueue();
   auto started = std::make_shared<StartSignal>();
   thread_ = std::thread([this, started] { run(started); });
   std::unique_lock<std::mutex> lock(started->mutex);
@@ -122,8 +129,8 @@ bool WindowsCapture::begin() {
 }
 
 void WindowsCapture::end() {
-  ++*session_;
   stopThread();
+  clearQueue();
 }
 
 void WindowsCapture::stopThread() {

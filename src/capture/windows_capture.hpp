@@ -27,6 +27,7 @@ class WindowsCapture : public CaptureHub {
 
   /// Hands one event to the user-interface thread; called from the capture thread.
   void fromThread(const CaptureEvent& event);
+  void flush() override;
 
  protected:
   bool begin() override;
@@ -39,7 +40,8 @@ class WindowsCapture : public CaptureHub {
   Post post_;
   std::thread thread_;
   unsigned long threadId_ = 0;
-  std::shared_ptr<std::atomic<unsigned>> session_ = std::make_shared<std::atomic<unsigned>>(0);
+  /// False once this capture is gone, for pumps still on their way.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quill

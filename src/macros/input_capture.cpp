@@ -28,4 +28,27 @@ void CaptureHub::deliver(const CaptureEvent& event) {
     if (std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end()) sink->capture(event);
 }
 
+void CaptureHub::enqueue(const CaptureEvent& event) {
+  const std::lock_guard<std::mutex> lock(queueMutex_);
+  queue_.push_back(event);
+}
+
+void CaptureHub::clearQueue() {
+  const std::lock_guard<std::mutex> lock(queueMutex_);
+  queue_.clear();
+}
+
+void CaptureHub::pump() {
+  for (;;) {
+    CaptureEvent e;
+    {
+      const std::lock_guard<std::mutex> lock(queueMutex_);
+      if (queue_.empty()) return;
+      e = queue_.front();
+      queue_.pop_front();
+    }
+    deliver(e);
+  }
+}
+
 }  // namespace quill

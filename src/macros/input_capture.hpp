@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,9 @@ class CaptureSource {
   virtual void unsubscribe(CaptureSink& sink) = 0;
   /// Why the last start failed.
   virtual std::string error() const = 0;
+  /// Delivers now every event that happened before this call and is still on its way (a
+  /// backend reading on another thread); called on the user-interface thread.
+  virtual void flush() {}
 };
 
 /// The bookkeeping every backend shares: the subscribed sinks and the fan-out. A backend says how
@@ -79,15 +84,24 @@ class CaptureHub : public CaptureSource {
   /// Hands one event to every sink subscribed when it arrives and still subscribed when its
   /// turn comes.
   void deliver(const CaptureEvent& event);
+  /// Delivers the queued events in the order they were queued (the user-interface thread).
+  void pump();
 
  protected:
   /// Starts the platform's capture; false with `error_` set when it cannot.
   virtual bool begin() { return true; }
   virtual void end() {}
   std::string error_;
+  /// Queues an event from the backend's own thread; the backend then has `pump` run on the
+  /// user-interface thread.
+  void enqueue(const CaptureEvent& event);
+  /// Forgets queued events (their capture ended).
+  void clearQueue();
 
  private:
   std::vector<CaptureSink*> sinks_;
+  std::mutex queueMutex_;
+  std::deque<CaptureEvent> queue_;
 };
 
 }  // namespace quill

@@ -160,7 +160,15 @@ bool Recorder::Btn_InsertStartClick() {
 }
 
 void Recorder::stop() {
-  if (!recording_) return;
+  if (!recording_ || stopping_) return;
+  // Events that happened before the stop, still on their way from another thread, belong to
+  // the recording (the release of a button just before the click on Stop).
+  if (source_) {
+    stopping_ = true;
+    source_->flush();
+    stopping_ = false;
+    if (!recording_) return;
+  }
   const bool insert = insert_;
   end();
   insert_ = false;
@@ -219,7 +227,7 @@ void Recorder::stampDelay(std::int64_t timeMs) {
 }
 
 void Recorder::capture(const CaptureEvent& event) {
-  if (!recording_) return;
+  if (!recording_ || stopDue()) return;  // after a refusal nothing more is recorded
   if (event.source == CaptureEvent::Source::Button) {
     mouseEvent(mouseEventOf(event.button, event.down), event.timeMs);
     return;
@@ -229,7 +237,7 @@ void Recorder::capture(const CaptureEvent& event) {
 }
 
 void Recorder::KeyboardHook1Receive(int key, int /*count*/, int kind, std::int64_t timeMs) {
-  if (!recording_) return;
+  if (!recording_ || stopDue()) return;
   if (!editor_.editable()) {  // the entry went away under the recording
     end();
     changed();
@@ -269,7 +277,7 @@ void Recorder::KeyboardHook1Receive(int key, int /*count*/, int kind, std::int64
     writeLine(*line);
     used_ += kKeyStep;
   }
-  if (used_ > kBudget || stopFlag_) {
+  if (stopDue()) {
     stoppedByItself_ = true;
     stop();
     return;
@@ -278,7 +286,7 @@ void Recorder::KeyboardHook1Receive(int key, int /*count*/, int kind, std::int64
 }
 
 void Recorder::mouseEvent(MouseEvent event, std::int64_t timeMs) {
-  if (!recording_) return;
+  if (!recording_ || stopDue()) return;
   if (!editor_.editable()) {
     end();
     changed();
@@ -294,7 +302,7 @@ void Recorder::mouseEvent(MouseEvent event, std::int64_t timeMs) {
     writeLine(mouseStepLine(event));
     used_ += kButtonStep;
   }
-  if (used_ > kBudget || stopFlag_) {
+  if (stopDue()) {
     stoppedByItself_ = true;
     stop();
     return;

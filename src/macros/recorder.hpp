@@ -119,6 +119,8 @@ class Recorder : public CaptureSink {
   int delayCost() const;
   bool fits(int stepBytes) const { return used_ + delayCost() + stepBytes <= kMaxUsed; }
   void stampDelay(std::int64_t timeMs);
+  /// A refusal or a full budget ends the recording.
+  bool stopDue() const { return stopFlag_ || used_ > kBudget; }
   void writeLine(std::string line);
   void ensureFirstLine();
   bool begin(bool insert);
@@ -144,6 +146,7 @@ class Recorder : public CaptureSink {
   bool pressRefused_ = false;
   bool stopFlag_ = false;
   bool stoppedByItself_ = false;
+  bool stopping_ = false;
 };
 
 }  // namespace quill

@@ -359,6 +359,13 @@ class CountingSource : public CaptureHub {
   void end() override { ++ended; }
 };
 
+/// A backend whose events wait in its queue, as those of a reading thread do until pumped.
+class QueuedSource : public CaptureHub {
+ public:
+  using CaptureHub::enqueue;
+  void flush() override { pump(); }
+};
+
 struct Collector : CaptureSink {
   std::vector<int> keys;
   CaptureHub* hub = nullptr;
@@ -391,6 +398,32 @@ TEST_F(Recording, ACaptureSourceServesEverySubscriberWhileTheyRecord) {
   EXPECT_FALSE(rec().Btn_StartClick());
   EXPECT_FALSE(rec().recording());
   EXPECT_THAT(rig.host.messages(), ElementsAre("no display"));
+  rec().setSource(nullptr);
+}
+
+TEST_F(Recording, EventsStillOnTheirWayAtStopBelongToTheRecording) {
+  QueuedSource source;
+  rec().setSource(&source);
+  ed().chooseDelayOption(DelayOption::None);
+  ASSERT_TRUE(rec().Btn_StartClick());
+  source.enqueue(click(CaptureButton::Right, true));
+  source.pump();
+  // The release happened before the click on Stop but has not arrived yet.
+  source.enqueue(click(CaptureButton::Right, false));
+  rec().setOverRecordButton(true);
+  source.enqueue(click(CaptureButton::Left, true));
+  source.enqueue(click(CaptureButton::Left, false));
+  rec().Btn_StartClick();
+  EXPECT_FALSE(rec().recording());
+  EXPECT_EQ(stored(), (Bytes{0xA2, 0x22, 0x00}));
+  // A recording that fills up while its last events arrive keeps to the budget.
+  rec().setOverRecordButton(false);
+  ASSERT_TRUE(rec().Btn_StartClick());
+  for (int i = 0; i < 300; ++i) source.enqueue(click(CaptureButton::Middle, i % 2 == 0));
+  rec().Btn_StartClick();
+  EXPECT_FALSE(rec().recording());
+  EXPECT_TRUE(rec().stoppedByItself());
+  EXPECT_EQ(stored().size(), 256u);
   rec().setSource(nullptr);
 }
 
