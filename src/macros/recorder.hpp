@@ -77,6 +77,8 @@ class Recorder : public CaptureSink {
 
   /// Where events come from while recording; nothing: they only enter through `capture`.
   void setSource(CaptureSource* source) { source_ = source; }
+  /// The window's capture source; other recorders (fire macros) subscribe to it too.
+  CaptureSource* source() const { return source_; }
 
   // --- view state ---------------------------------------------------------------------------
   bool recording() const { return recording_; }
