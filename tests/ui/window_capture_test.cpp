@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "app/editor.hpp"
+#include "ui/app_options.hpp"
+#include "ui/composition.hpp"
 #include "ui/window_capture.hpp"
 
 using namespace quill;
@@ -125,6 +128,34 @@ class WindowCaptureTest : public QObject {
     QCOMPARE(plainClicks, 2);
     QCOMPARE(shortcuts, 1);
     QCOMPARE(sink.events.size(), std::size_t(8));
+  }
+
+  void theCommandLineChoosesWhereRecordingCaptures() {
+    struct Case {
+      const char* arg;
+      CaptureChoice choice;
+      bool error;
+    };
+    const Case cases[] = {{"--capture=window", CaptureChoice::Window, false},
+                          {"--capture=x11", CaptureChoice::Global, false},
+                          {"--capture=global", CaptureChoice::Global, false},
+                          {"--capture=wayland", CaptureChoice::Window, true},
+                          {"--capture=", CaptureChoice::Window, true}};
+    for (const Case& c : cases) {
+      char program[] = "quill4410-editor";
+      std::string arg = c.arg;
+      char* argv[] = {program, arg.data()};
+      const AppOptions o = parseAppOptions(2, argv);
+      QCOMPARE(o.capture, c.choice);
+      QCOMPARE(!o.error.empty(), c.error);
+    }
+    // The window's recorder captures in the window unless told otherwise.
+    AppOptions o;
+    o.simulate = StorageKind::I2C;
+    o.virtualTime = true;
+    const std::unique_ptr<Composition> parts = compose(o);
+    QVERIFY(dynamic_cast<WindowCapture*>(parts->capture.get()));
+    QCOMPARE(parts->editor->recorder.source(), static_cast<CaptureSource*>(parts->capture.get()));
   }
 };
 
