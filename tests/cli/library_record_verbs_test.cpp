@@ -76,6 +76,11 @@ TEST_F(LibraryRecord, RecordsKeysAndButtonsWithTheirDelays) {
   r = record("default:300", {"down:0x41", "wait:1", "up:0x41"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(entry(), (Bytes{0x82, 0x04, 0xFE, 0x01, 0x2C, 0x02, 0x04, 0x00}));
+  r = ctl({"--json", "lib", "record", "M", "--delay=none", "down:a", "up:a"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"name\": \"M\", \"length\": 5, \"bytes\": \"82 04 02 04 00\", \"stopped_at\": null, "
+            "\"lines\": [\"00\", \"1 A CODE:8204\", \"2 A CODE:0204\"]}\n");
 }
 
 TEST_F(LibraryRecord, PressesStopAtTheirLimitsAndNoEntryPasses255Bytes) {
