@@ -76,6 +76,8 @@ std::vector<Verb> libraryVerbs();
 std::vector<Verb> firmwareVerbs();
 std::vector<Verb> engineerVerbs();
 std::vector<Verb> fireMacroVerbs();
+/// `lib record NAME [--delay=...] EVENT...`, from the words after "record".
+VerbPlan libRecordPlan(const std::vector<std::string>& args);
 
 // --- helpers for verbs ------------------------------------------------------------------------
 /// A plan that fails with "usage: quill4410ctl NAME USAGE".

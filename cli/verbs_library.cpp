@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::string_view kLibUsage =
     "[show NAME [--hex] | new NAME | rename OLD NEW | delete NAME | import-one FILE | "
-    "export-one NAME FILE | import-all FILE | export-all FILE | put NAME FILE | get NAME]";
+    "export-one NAME FILE | import-all FILE | export-all FILE | put NAME FILE | get NAME | "
+    "record NAME [--delay=record|default:MS|none] EVENT...]";
 
 /// Why a name typed on the command line cannot name an entry; empty when it can.
 std::string nameProblem(const std::string& typed) {
@@ -185,7 +186,11 @@ std::vector<Verb> libraryVerbs() {
        "put writes an entry's steps from a text file, one step a line (press KEY, release KEY, "
        "delay MS, move X Y, repeat N, endrepeat; keys as the key picker names them, LeftKey, "
        "RightKey, MiddleKey, Forward, Backward or 0xNN; # comments), making the entry when "
-       "missing; get prints them in the same form",
+       "missing; get prints them in the same form; record records an entry anew from events as the "
+       "window would capture them (down:KEY, up:KEY, repeat:KEY, mouse:BUTTON-down|up with "
+       "BUTTON left, right, middle, forward or backward, wait:MS, enter:record and leave:record "
+       "for the pointer over the Record button), with recorded delays (the default), one "
+       "default delay or none",
        VerbNeeds::Nothing,
        [](const VerbArgs& a) -> VerbPlan {
          const auto& v = a.args;
@@ -201,6 +206,10 @@ std::vector<Verb> libraryVerbs() {
            if (std::string e = nameProblem(v[1]); !e.empty()) return {{}, e};
            const std::string name = v[1], file = v[2];
            return {[name, file](VerbContext& c) { return putEntry(c, name, file); }, {}};
+         }
+         if (sub == "record" && n >= 2) {
+           if (std::string e = nameProblem(v[1]); !e.empty()) return {{}, e};
+           return libRecordPlan(std::vector<std::string>(v.begin() + 1, v.end()));
          }
          if (sub == "get" && n == 2) {
            const std::string name = v[1];

@@ -38,6 +38,7 @@ Editor::Editor(HidBackend& hid, Host& host, EditorConfig config)
   lighting.onClosePopups = [this] { closePopups(); };
   engineer.setHooks({[this](std::uint16_t address) { return link_.ReadXData(address); },
                      [this] { return acceptedIdentities(); }, [this] { closePopups(); }});
+  recorder.onChanged = [this] { viewChanged(ViewPart::Macros); };
   // A new LED type rebuilds every default for it, with the package the type goes with.
   lighting.onTypeSwitched = [this](int package) {
     engineer.package = package;

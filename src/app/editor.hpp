@@ -29,6 +29,7 @@
 #include "image/storage_kind.hpp"
 #include "lighting/lighting.hpp"
 #include "macros/macros.hpp"
+#include "macros/recorder.hpp"
 #include "pointer/pointer.hpp"
 #include "resources/layout_options.hpp"
 #include "tracking/tracking.hpp"
@@ -234,6 +235,8 @@ class Editor {
   Lighting lighting{context()};
   Pointer pointer{context()};
   Macros macros{context(), macroHooks()};
+  /// Recording keys and mouse buttons into the macro shown on the Macro page.
+  Recorder recorder{macros.editor, host_, [this](std::string_view key) { return text(key); }};
   Engineer engineer{context()};
   Firmware firmware{context()};
   /// Button map, key picker, profile switching and combination switches.

@@ -29,6 +29,16 @@ AppOptions parseAppOptions(int argc, char** argv) {
       else
         o.error =
             "unknown pointer applier in " + std::string(a) + " (use none, auto, gnome or x11)";
+    } else if (a == "--capture=window") {
+      o.capture = CaptureChoice::Window;
+#ifdef _WIN32
+    } else if (a == "--capture=global") {
+#else
+    } else if (a == "--capture=x11" || a == "--capture=global") {
+#endif
+      o.capture = CaptureChoice::Global;
+    } else if (a.rfind("--capture=", 0) == 0) {
+      o.error = "unknown capture in " + std::string(a) + " (use window or x11)";
     } else if (a.rfind("-platform", 0) == 0 || a.rfind("-style", 0) == 0 ||
                a.rfind("-display", 0) == 0) {
       ++i;  // Qt's own options and their values
@@ -42,6 +52,7 @@ AppOptions parseAppOptions(int argc, char** argv) {
 const char* appUsage() {
   return "Usage: quill4410-editor [--simulate[=i2c|flash]] [--pointer-store=FILE]\n"
          "                        [--pointer-apply=none|auto|gnome|x11] [--data-dir=DIR]\n"
+         "                        [--capture=window|x11]\n"
          "\n"
          "The configuration editor for QUILL4410 gaming mice. It finds the mouse on USB by\n"
          "itself; plug it in and wait a few seconds.\n"
@@ -58,6 +69,9 @@ const char* appUsage() {
          "                               X11 pointer control\n"
          "  --data-dir=DIR               keep the macro library in DIR (default: quill4410 in\n"
          "                               the user's data folder)\n"
+         "  --capture=window|x11         record keys and mouse buttons in the editor's window\n"
+         "                               while it has the focus (the default), or on the\n"
+         "                               whole X11 screen whichever window has the focus\n"
          "  --help                       show this text\n"
          "\n"
          "The command-line twin quill4410ctl does the same work without a window.\n";

@@ -8,6 +8,10 @@
 
 namespace quill {
 
+/// Where recording takes keys and mouse buttons from: the editor's own window while it has the
+/// focus, or the whole screen (X11 raw events; raw input and the mouse hook on Windows).
+enum class CaptureChoice { Window, Global };
+
 /// What the editor's command line asks for. The editor itself keeps no settings; these options
 /// only exist to try it without hardware.
 struct AppOptions {
@@ -19,6 +23,7 @@ struct AppOptions {
   std::string dataDir;
   /// Which desktop the pointer settings are applied to.
   PointerApply pointerApply = PointerApply::Auto;
+  CaptureChoice capture = CaptureChoice::Window;
   /// Tests only: the window's waits run on a virtual clock (never set from the command line).
   bool virtualTime = false;
   std::string error;  ///< set when the command line could not be understood

@@ -1,6 +1,12 @@
 #include "ui/composition.hpp"
 
 #include "app/backends.hpp"
+#include "ui/window_capture.hpp"
+#ifdef _WIN32
+#include "capture/windows_capture.hpp"
+#else
+#include "capture/x11_capture.hpp"
+#endif
 
 namespace quill {
 
@@ -25,6 +31,14 @@ std::unique_ptr<Composition> compose(const AppOptions& options) {
   c->editor->pointer.setBackends(c->pointer.store.get(), c->pointer.applier.get(),
                                  c->pointer.notice);
   c->host.setTimerHandler([self](TimerId id) { self->editor->onTimer(id); });
+  const auto post = [self](std::function<void()> f) { self->host.post(std::move(f)); };
+#ifdef _WIN32
+  if (options.capture == CaptureChoice::Global) c->capture = std::make_unique<WindowsCapture>(post);
+#else
+  if (options.capture == CaptureChoice::Global) c->capture = std::make_unique<X11Capture>(post);
+#endif
+  if (!c->capture) c->capture = std::make_unique<WindowCapture>();
+  c->editor->recorder.setSource(c->capture.get());
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include "app/backends.hpp"
 #include "app/editor.hpp"
 #include "device/hid_backend.hpp"
+#include "macros/input_capture.hpp"
 #include "resources/language.hpp"
 #include "ui/app_options.hpp"
 #include "ui/qt_host.hpp"
@@ -23,6 +24,8 @@ struct Composition {
   SimulatedMouse* sim = nullptr;
   /// The pointer settings' store and applier; they outlive the Editor that uses them.
   PointerBackends pointer;
+  /// What recording captures from; it outlives the Editor whose recorder subscribes to it.
+  std::unique_ptr<CaptureHub> capture;
   std::unique_ptr<Editor> editor;
 };
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/editor.hpp"
+#include "ui/window_capture.hpp"
 
 namespace quill {
 
@@ -217,6 +218,14 @@ QFrame* MacroPage::makePopup(const QString& name,
   return panel;
 }
 
+void MacroPage::wireRecordButton(SkinButton* b, std::function<void()> action) {
+  WindowCapture::markRecordButton(b);
+  connect(b, &SkinButton::clicked, this, [action = std::move(action)] { action(); });
+  // Left clicks over it start and stop recording; they are not recorded.
+  connect(b, &SkinButton::entered, this, [this] { editor_.recorder.setOverRecordButton(true); });
+  connect(b, &SkinButton::left, this, [this] { editor_.recorder.setOverRecordButton(false); });
+}
+
 QPushButton* MacroPage::popupButton(const QString& name) const {
   return popupButtons_.value(name);
 }
@@ -244,7 +253,7 @@ void MacroPage::build() {
     connect(b, &SkinButton::left, b, [b] { b->setPicture("MacroS_01"); });
   }
   connect(create, &SkinButton::clicked, this, [&m] { m.Btn_NewMacroClick(); });
-  // Recording is wired by the recorder; the button is placed and shown meanwhile.
+  wireRecordButton(record, [this] { editor_.recorder.Btn_StartClick(); });
 
   // The delay options of recordings.
   delayGroup_ = new QFrame(this);
@@ -314,6 +323,8 @@ void MacroPage::build() {
     b->setPicture(normal);
     connect(b, &SkinButton::entered, b, [b, hover] { b->setPicture(hover); });
     connect(b, &SkinButton::left, b, [b, normal] { b->setPicture(normal); });
+    if (QString(name) == "InsertStart")
+      wireRecordButton(b, [this] { editor_.recorder.Btn_InsertStartClick(); });
     if (QString(name) == "OK") connect(b, &SkinButton::clicked, this, [&ed] { ed.Btn_OKClick(); });
     if (QString(name) == "Cancel")
       connect(b, &SkinButton::clicked, this, [&ed] { ed.Btn_CancelClick(); });
@@ -672,6 +683,17 @@ void MacroPage::drawLists() {
   mouse_->setEnabled(!inserting);
   ownButtons().value("New")->setEnabled(!inserting && m.library.canCreate());
   ownButtons().value("Start")->setEnabled(!inserting);
+  // While recording the lists and New Macro wait; Record shows Stop.
+  const Recorder& rec = editor_.recorder;
+  if (rec.recording()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{library_, mouse_, steps_})
+      w->setEnabled(false);
+    ownButtons().value("New")->setEnabled(false);
+  } else {
+    library_->setEnabled(true);
+    steps_->setEnabled(true);
+  }
+  ownButtons().value("Start")->setCaptionText(qs(rec.Btn_StartCaption()));
 }
 
 void MacroPage::drawDelayGroup() {
@@ -683,6 +705,7 @@ void MacroPage::drawDelayGroup() {
     delay_.radio[k]->setPicture(ed.Gb_Delay == kOptions[k] ? "RdS_E" : "RdS_D");
   showText(delayEdit_, ed.Edt_Delay);
   delayEdit_->setEnabled(ed.Gb_Delay == DelayOption::Default);
+  delayGroup_->setEnabled(!editor_.recorder.recording());
 }
 
 void MacroPage::drawInsertGroup() {
@@ -718,6 +741,13 @@ void MacroPage::drawInsertGroup() {
   showText(xEdit_, g.edt_XAxisValue);
   showText(yEdit_, g.edt_YAxisValue);
   showText(repeatEdit_, g.edt_Repeat);
+  // Insert recording holds the choice, OK and Cancel and covers the delay options.
+  const bool recording = editor_.recorder.inserting();
+  for (QWidget* w : insertGroup_->findChildren<QWidget*>())
+    if (w->parent() == insertGroup_ && w->objectName() != "Img_InsertStart")
+      w->setEnabled(!recording);
+  if (auto* b = insertGroup_->findChild<SkinButton*>("Img_InsertStart"))
+    b->setCaptionText(qs(editor_.recorder.Btn_InsertStartCaption()));
 }
 
 void MacroPage::drawPopups() {

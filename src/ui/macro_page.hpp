@@ -44,6 +44,8 @@ class MacroPage : public SkinnedPage {
   QListWidget* makeList(const QString& name);
   QFrame* makePopup(const QString& name, const QList<QPair<QString, std::function<void()>>>& rows);
   QPushButton* popupButton(const QString& name) const;
+  /// Record and Stop: the click, and the pointer over it for the recorder.
+  void wireRecordButton(SkinButton* b, std::function<void()> action);
   void placeRows(DelayChoices& c, int x, int y, int h);
   void onClick(QWidget* w, std::function<void()> action);
   void listPress(MacroList list, QListWidget* w, QMouseEvent* event);
