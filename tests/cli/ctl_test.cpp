@@ -139,6 +139,7 @@ TEST_F(CtlTest, WrongUsageAndBadStateFiles) {
   EXPECT_THAT(r.out, HasSubstr("preset 1|2|3"));
 }
 
+#if !defined(_WIN32)  // named pipes and file modes
 TEST_F(CtlTest, AStateFileThatExistsButCannotBeReadStopsAndIsLeftAlone) {
   std::filesystem::create_directory(file("folder"));
   ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
@@ -171,6 +172,7 @@ TEST_F(CtlTest, AStateFileThatExistsButCannotBeReadStopsAndIsLeftAlone) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(bytes("new.bin"), loadPresetImage(1, StorageKind::I2C, StorageKind::I2C).value());
 }
+#endif
 
 TEST_F(CtlTest, AMouseThatComesBackRefusingAfterALoadSaysWhy) {
   const std::string state = "--sim-state=" + file("s.bin");

@@ -50,6 +50,7 @@ class SavedImages : public ::testing::Test {
   fs::path dir_;
 };
 
+#if !defined(_WIN32)  // the XDG folders; Windows has its own
 TEST_F(SavedImages, TheDataFolderComesFromTheOverrideThenXdgThenHome) {
   struct Case {
     const char *own, *xdg, *home, *expected;
@@ -65,9 +66,10 @@ TEST_F(SavedImages, TheDataFolderComesFromTheOverrideThenXdgThenHome) {
     EXPECT_EQ(dataFolder(), c.expected);
   }
 }
+#endif
 
 TEST_F(SavedImages, SnapshotsSavedInOneSecondKeepTheirOrderAndOnlyTheLast20Stay) {
-  ScopedEnv own("QUILL4410_DATA_DIR", dir_.c_str());
+  ScopedEnv own("QUILL4410_DATA_DIR", dir_.string().c_str());
   // Mixed kinds and more than one per second: the order is the order they were taken in.
   std::vector<std::string> saved;
   for (int i = 0; i < 23; ++i) {
@@ -113,7 +115,7 @@ TEST_F(SavedImages, AnImageThatCannotBeSavedSaysWhy) {
   // The data folder's name is taken by a file.
   fs::create_directories(dir_);
   ASSERT_TRUE(writeWholeFile((dir_ / "taken").string(), {1}));
-  ScopedEnv own("QUILL4410_DATA_DIR", (dir_ / "taken").c_str());
+  ScopedEnv own("QUILL4410_DATA_DIR", (dir_ / "taken").string().c_str());
   SavedImage s = saveImage(SavedImageUse::Snapshot, StorageKind::I2C, std::vector<std::uint8_t>(8));
   EXPECT_FALSE(s);
   EXPECT_THAT(s.error, ::testing::HasSubstr("taken"));
