@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sstream>
 
@@ -107,7 +108,8 @@ TEST_F(CtlTest, TheLogShowsEveryReportInHex) {
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   ASSERT_GT(lines.size(), 293u);
   EXPECT_EQ(lines[0], "set 40 0D 00 00 00 00 00 00");
-  EXPECT_THAT(lines[1], ::testing::MatchesRegex("get 41( [0-9A-F][0-9A-F]){7}"));
+  // std::regex: GoogleTest's own on Windows knows no groups or counts.
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex("get 41( [0-9A-F][0-9A-F]){7}"))) << lines[1];
   EXPECT_NE(std::find(lines.begin(), lines.end(), "set 40 09 00 00 08 00 00 00"), lines.end());
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "base/data_folder.hpp"
 #include "base/file_io.hpp"
@@ -103,8 +104,10 @@ TEST_F(SavedImages, NamesCarryUseKindAndTimeAndNeverReplaceAnother) {
   const std::time_t when = 1'800'000'000;
   const std::string first =
       freshSavedImagePath(dir_.string(), SavedImageUse::Backup, StorageKind::Flash, when);
-  EXPECT_THAT(fs::path(first).filename().string(),
-              ::testing::MatchesRegex("quill4410-backup-flash-[0-9]{8}-[0-9]{6}\\.bin"));
+  // std::regex: GoogleTest's own on Windows knows no brackets or counts.
+  EXPECT_TRUE(std::regex_match(fs::path(first).filename().string(),
+                               std::regex("quill4410-backup-flash-[0-9]{8}-[0-9]{6}\\.bin")))
+      << first;
   ASSERT_TRUE(writeWholeFile(first, {1}));
   const std::string second =
       freshSavedImagePath(dir_.string(), SavedImageUse::Backup, StorageKind::Flash, when);
