@@ -146,8 +146,8 @@ FileResult writeWholeFile(const std::string& path, const std::vector<std::uint8_
     if (!MoveFileExW(tmp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ok = false;
-      err = "Cannot write \"" + path + "\": " +
-            std::system_category().message(static_cast<int>(GetLastError()));
+      err = "Cannot write \"" + path +
+            "\": " + std::system_category().message(static_cast<int>(GetLastError()));
     }
 #else
     std::error_code ec;

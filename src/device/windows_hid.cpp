@@ -6,8 +6,8 @@
 
 // The HID headers come from the driver kit, which declares its functions without C linkage.
 extern "C" {
-#include <hidsdi.h>
 #include <hidpi.h>
+#include <hidsdi.h>
 }
 
 #include <algorithm>
@@ -151,11 +151,11 @@ ReadResult WindowsHidBackend::readInput(HidHandle handle, std::span<std::uint8_t
   if (ReadFile(d->file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, &ov)) {
     result = ReadResult::Data;
   } else if (GetLastError() == ERROR_IO_PENDING) {
-    const DWORD wait = WaitForSingleObject(ov.hEvent, timeoutMs < 0 ? INFINITE
-                                                                    : static_cast<DWORD>(timeoutMs));
+    const DWORD wait =
+        WaitForSingleObject(ov.hEvent, timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
     if (wait == WAIT_OBJECT_0) {
-      result = GetOverlappedResult(d->file, &ov, &got, FALSE) ? ReadResult::Data
-                                                              : ReadResult::Error;
+      result =
+          GetOverlappedResult(d->file, &ov, &got, FALSE) ? ReadResult::Data : ReadResult::Error;
     } else {
       // The buffer must outlive the read: cancel it and wait until Windows lets go of it.
       CancelIo(d->file);

@@ -38,10 +38,11 @@ DesktopPointer SpiPointerApplier::current() {
 
 bool SpiPointerApplier::setMouseSpeed(int sensitivity) {
   // The speed travels in the pointer argument itself, not in what it points to.
-  return result(SystemParametersInfoA(SPI_SETMOUSESPEED, 0,
-                                      reinterpret_cast<PVOID>(static_cast<std::intptr_t>(sensitivity)),
-                                      SPIF_SENDCHANGE) != FALSE,
-                "the pointer speed");
+  return result(
+      SystemParametersInfoA(SPI_SETMOUSESPEED, 0,
+                            reinterpret_cast<PVOID>(static_cast<std::intptr_t>(sensitivity)),
+                            SPIF_SENDCHANGE) != FALSE,
+      "the pointer speed");
 }
 
 bool SpiPointerApplier::setMouse(int threshold1, int threshold2, int acceleration) {
@@ -58,9 +59,9 @@ bool SpiPointerApplier::setDoubleClickTime(int ms) {
 
 bool SpiPointerApplier::setWheelScrollLines(int lines) {
   const UINT n = lines == -1 ? kPageScroll : static_cast<UINT>(lines);
-  return result(SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, n, nullptr, SPIF_UPDATEINIFILE) !=
-                    FALSE,
-                "the wheel scroll lines");
+  return result(
+      SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, n, nullptr, SPIF_UPDATEINIFILE) != FALSE,
+      "the wheel scroll lines");
 }
 
 }  // namespace quill

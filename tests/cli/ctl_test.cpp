@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "base/file_io.hpp"

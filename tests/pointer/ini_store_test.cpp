@@ -50,8 +50,9 @@ TEST(IniPointerStore, AMissingFileReadsEmptyAndTheFirstWriteMakesFolderAndFile) 
 TEST(IniPointerStore, LinesItDoesNotOwnAreKept) {
   TempFolder tmp;
   const fs::path file = tmp.path / "p.ini";
-  std::ofstream(file, std::ios::binary) << "; kept\n[Other]\nMouseSensitivity=99\n[mouse]\n mousesensitivity = 3 \n"
-                         "Extra=yes\n\n[Desktop]\n";
+  std::ofstream(file, std::ios::binary)
+      << "; kept\n[Other]\nMouseSensitivity=99\n[mouse]\n mousesensitivity = 3 \n"
+         "Extra=yes\n\n[Desktop]\n";
   IniPointerStore store(file.string());
   EXPECT_EQ(store.read(PointerKey::Mouse)->at("mousesensitivity"), "3");
   ASSERT_TRUE(store.write(PointerKey::Mouse, {{"MouseSensitivity", "8"}, {"MouseSpeed", "1"}}));

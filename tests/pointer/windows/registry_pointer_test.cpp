@@ -71,7 +71,8 @@ TEST_F(RegistryRig, ValuesAreWrittenAsTextAndTheOthersStay) {
   putText(PointerKey::Mouse, "SnapToDefaultButton", "0");
   ASSERT_TRUE(store.write(PointerKey::Mouse, {{"MouseSensitivity", "4"}, {"MouseSpeed", "1"}}))
       << store.lastError();
-  EXPECT_EQ(raw(PointerKey::Mouse, "MouseSensitivity"), (std::pair<DWORD, std::string>{REG_SZ, "4"}));
+  EXPECT_EQ(raw(PointerKey::Mouse, "MouseSensitivity"),
+            (std::pair<DWORD, std::string>{REG_SZ, "4"}));
   EXPECT_EQ(raw(PointerKey::Mouse, "MouseSpeed"), (std::pair<DWORD, std::string>{REG_SZ, "1"}));
   EXPECT_EQ(raw(PointerKey::Mouse, "SnapToDefaultButton"),
             (std::pair<DWORD, std::string>{REG_SZ, "0"}));
@@ -125,7 +126,8 @@ TEST(SpiPointerApplier, WhatIsAppliedIsWhatTheSessionReportsBack) {
     int doubleClickMs;
     int wheelLines;
   };
-  const Case cases[] = {{4, {1, 6, 10}, 480, 3}, {20, {0, 0, 0}, 900, -1}, {1, {1, 6, 10}, 200, 11}};
+  const Case cases[] = {
+      {4, {1, 6, 10}, 480, 3}, {20, {0, 0, 0}, 900, -1}, {1, {1, 6, 10}, 200, 11}};
   SpiPointerApplier spi;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
