@@ -6,8 +6,10 @@
 
 // The HID headers come from the driver kit, which declares its functions without C linkage.
 extern "C" {
-#include <hidpi.h>
 #include <hidsdi.h>
+
+// After hidsdi.h, which gives it the usage types.
+#include <hidpi.h>
 }
 
 #include <algorithm>
