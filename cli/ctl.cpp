@@ -51,8 +51,12 @@ constexpr OptionHelp kOptions[] = {
      "append every report exchanged with the simulated mouse to FILE, one line each: "
      "set|get|input and the bytes in hex"},
     {"--pointer-store=FILE",
+#ifdef _WIN32
+     "keep the pointer settings in FILE instead of the user's registry"},
+#else
      "keep the pointer settings in FILE (default: quill4410/pointer.ini in the user's "
      "configuration folder)"},
+#endif
     {"--pointer-apply=none|auto|gnome|x11",
      "apply pointer settings to nothing, to the desktop found (the default), to GNOME's "
      "settings or to the X11 pointer control"},

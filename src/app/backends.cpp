@@ -3,9 +3,14 @@
 #include "device/simulated_mouse.hpp"
 #include "device/system_hid.hpp"
 #include "image/presets.hpp"
-#include "pointer/gnome_applier.hpp"
 #include "pointer/ini_store.hpp"
+#ifdef _WIN32
+#include "pointer/registry_store.hpp"
+#include "pointer/spi_applier.hpp"
+#else
+#include "pointer/gnome_applier.hpp"
 #include "pointer/x11_applier.hpp"
+#endif
 
 #include <cstdlib>
 
@@ -30,6 +35,30 @@ Backend makeBackend(BackendChoice choice, std::function<std::uint64_t()> clock) 
   return b;
 }
 
+#ifdef _WIN32
+PointerBackends makePointerBackends(const std::string& storePath, PointerApply apply) {
+  PointerBackends b;
+  // The user's own settings live in the registry; a file is kept only when one is named.
+  if (storePath.empty())
+    b.store = std::make_unique<RegistryPointerStore>();
+  else
+    b.store = std::make_unique<IniPointerStore>(storePath);
+  switch (apply) {
+    case PointerApply::None:
+      break;
+    case PointerApply::Auto:
+      b.applier = std::make_unique<SpiPointerApplier>();
+      break;
+    case PointerApply::Gnome:
+      b.notice = "GNOME's mouse settings are not available on Windows.";
+      break;
+    case PointerApply::X11:
+      b.notice = "No X11 display opens on Windows.";
+      break;
+  }
+  return b;
+}
+#else
 PointerBackends makePointerBackends(const std::string& storePath, PointerApply apply) {
   PointerBackends b;
   b.store = std::make_unique<IniPointerStore>(storePath.empty() ? IniPointerStore::defaultPath()
@@ -56,6 +85,7 @@ PointerBackends makePointerBackends(const std::string& storePath, PointerApply a
   }
   return b;
 }
+#endif
 
 std::optional<PointerApply> pointerApplyNamed(std::string_view name) {
   if (name == "none") return PointerApply::None;

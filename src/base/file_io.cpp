@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace quill {
@@ -125,7 +127,11 @@ FileResult writeWholeFile(const std::string& path, const std::vector<std::uint8_
   std::random_device rd;
   std::filesystem::path tmp = target;
   tmp += ".tmp" + std::to_string(rd() % 1000000);
+#ifdef _WIN32
+  std::FILE* f = _wfopen(tmp.c_str(), L"wb");
+#else
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
+#endif
   if (!f) return {false, describe("Cannot write", path)};
   bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;
@@ -135,12 +141,22 @@ FileResult writeWholeFile(const std::string& path, const std::vector<std::uint8_
     err = describe("Cannot write", path);
   }
   if (ok) {
+#ifdef _WIN32
+    // Replaces an existing file in one step, and returns only once the move is on the disk.
+    if (!MoveFileExW(tmp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ok = false;
+      err = "Cannot write \"" + path +
+            "\": " + std::system_category().message(static_cast<int>(GetLastError()));
+    }
+#else
     std::error_code ec;
     std::filesystem::rename(tmp, target, ec);
     if (ec) {
       ok = false;
       err = "Cannot write \"" + path + "\": " + ec.message();
     }
+#endif
   }
   if (!ok) {
     std::error_code ignored;  // best effort: the temporary file is ours and may not exist

@@ -70,6 +70,7 @@ void expectRefused(EditorRig& rig, StorageKind kind, const std::string& path,
   EXPECT_TRUE(rig.host.messages().empty());
 }
 
+#if !defined(_WIN32)  // named pipes and /dev/zero
 TEST(LoadFile, OnlyARegularFileHoldingTheKindByteIsRead) {
   TempDir dir;
   for (StorageKind kind : {StorageKind::I2C, StorageKind::Flash}) {
@@ -96,6 +97,7 @@ TEST(LoadFile, OnlyARegularFileHoldingTheKindByteIsRead) {
     }
   }
 }
+#endif
 
 TEST(LoadFile, ALongerFileIsReadOnlyAsFarAsTheImage) {
   TempDir dir;

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <condition_variable>
@@ -158,6 +160,7 @@ TEST(StatusListener, AProfileChangeOnTheAdvancedPageLeavesThatPageCurrent) {
 }
 
 // The listener's own thread, started as the window starts it.
+#if defined(__linux__)  // thread priorities are lowered on Linux only
 TEST(StatusListener, ItsThreadRunsOneStepBelowNormal) {
   ListenerRig rig;
   std::mutex m;
@@ -187,6 +190,7 @@ TEST(StatusListener, ItsThreadRunsOneStepBelowNormal) {
   EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))), ours)
       << "only the listener's thread is lowered";
 }
+#endif
 
 }  // namespace
 }  // namespace quill

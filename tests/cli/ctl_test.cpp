@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "base/file_io.hpp"
@@ -107,7 +108,8 @@ TEST_F(CtlTest, TheLogShowsEveryReportInHex) {
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   ASSERT_GT(lines.size(), 293u);
   EXPECT_EQ(lines[0], "set 40 0D 00 00 00 00 00 00");
-  EXPECT_THAT(lines[1], ::testing::MatchesRegex("get 41( [0-9A-F][0-9A-F]){7}"));
+  // std::regex: GoogleTest's own on Windows knows no groups or counts.
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex("get 41( [0-9A-F][0-9A-F]){7}"))) << lines[1];
   EXPECT_NE(std::find(lines.begin(), lines.end(), "set 40 09 00 00 08 00 00 00"), lines.end());
 }
 
@@ -139,6 +141,7 @@ TEST_F(CtlTest, WrongUsageAndBadStateFiles) {
   EXPECT_THAT(r.out, HasSubstr("preset 1|2|3"));
 }
 
+#if !defined(_WIN32)  // named pipes and file modes
 TEST_F(CtlTest, AStateFileThatExistsButCannotBeReadStopsAndIsLeftAlone) {
   std::filesystem::create_directory(file("folder"));
   ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
@@ -171,6 +174,7 @@ TEST_F(CtlTest, AStateFileThatExistsButCannotBeReadStopsAndIsLeftAlone) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(bytes("new.bin"), loadPresetImage(1, StorageKind::I2C, StorageKind::I2C).value());
 }
+#endif
 
 TEST_F(CtlTest, AMouseThatComesBackRefusingAfterALoadSaysWhy) {
   const std::string state = "--sim-state=" + file("s.bin");

@@ -42,7 +42,7 @@ class FirmwareVerbs : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").c_str(), 1);
+    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").string().c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string file(const std::string& name) const { return (dir_ / name).string(); }

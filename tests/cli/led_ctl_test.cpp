@@ -70,6 +70,7 @@ class LedCtlTest : public ::testing::Test {
       if (line.rfind("set 40 05", 0) == 0 || line.rfind("set 40 07", 0) == 0 ||
           line.rfind("set 40 01", 0) == 0)
         out.push_back(line);
+    log.close();  // Windows removes no file that is still open
     std::filesystem::remove(file("log.txt"));
     return out;
   }

@@ -32,7 +32,7 @@ class LibraryVerbs : public ::testing::TestWithParam<const char*> {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "data");
-    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").c_str(), 1);
+    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").string().c_str(), 1);
     // The first run leaves the mouse in the state file; its macro store is then emptied (a
     // Flash mouse's defaults name every slot).
     ASSERT_EQ(ctl({"macros"}).status, 0);
@@ -169,7 +169,7 @@ TEST_P(LibraryVerbs, ExportsImportIntoAnotherDataFolder) {
   EXPECT_EQ(read(dir_ / "all.bin"), read(library()));
 
   std::filesystem::create_directories(dir_ / "data2");
-  ::setenv("QUILL4410_DATA_DIR", (dir_ / "data2").c_str(), 1);
+  ::setenv("QUILL4410_DATA_DIR", (dir_ / "data2").string().c_str(), 1);
   r = ctl({"lib", "import-all", (dir_ / "all.bin").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("Imported 2 entries"));

@@ -115,7 +115,7 @@ class FirmwareUpdate : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
-    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").c_str(), 1);
+    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").string().c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -298,7 +298,7 @@ TEST_F(FirmwareUpdate, TheBackupComesFirstAndWithoutItNothingIsWritten) {
              {"the data folder's name is a file",
               [&](Rig&, FirmwareProgramOptions&) {
                 file("blocked", {1});
-                ::setenv("QUILL4410_DATA_DIR", (dir_ / "blocked").c_str(), 1);
+                ::setenv("QUILL4410_DATA_DIR", (dir_ / "blocked").string().c_str(), 1);
               },
               FirmwareStage::BackupFailed, "The backup of the mouse's configuration could not"},
              {"the backup's own name is a folder",
@@ -321,7 +321,7 @@ TEST_F(FirmwareUpdate, TheBackupComesFirstAndWithoutItNothingIsWritten) {
       EXPECT_TRUE(rig.commands(0x07).empty());
       EXPECT_EQ(rig.mouse.resetCount(), 0);
       EXPECT_EQ(rig.mouse.image(), before);
-      ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").c_str(), 1);
+      ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").string().c_str(), 1);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "base/data_folder.hpp"
 #include "base/file_io.hpp"
@@ -50,6 +51,7 @@ class SavedImages : public ::testing::Test {
   fs::path dir_;
 };
 
+#if !defined(_WIN32)  // the XDG folders; Windows has its own
 TEST_F(SavedImages, TheDataFolderComesFromTheOverrideThenXdgThenHome) {
   struct Case {
     const char *own, *xdg, *home, *expected;
@@ -65,9 +67,10 @@ TEST_F(SavedImages, TheDataFolderComesFromTheOverrideThenXdgThenHome) {
     EXPECT_EQ(dataFolder(), c.expected);
   }
 }
+#endif
 
 TEST_F(SavedImages, SnapshotsSavedInOneSecondKeepTheirOrderAndOnlyTheLast20Stay) {
-  ScopedEnv own("QUILL4410_DATA_DIR", dir_.c_str());
+  ScopedEnv own("QUILL4410_DATA_DIR", dir_.string().c_str());
   // Mixed kinds and more than one per second: the order is the order they were taken in.
   std::vector<std::string> saved;
   for (int i = 0; i < 23; ++i) {
@@ -101,8 +104,10 @@ TEST_F(SavedImages, NamesCarryUseKindAndTimeAndNeverReplaceAnother) {
   const std::time_t when = 1'800'000'000;
   const std::string first =
       freshSavedImagePath(dir_.string(), SavedImageUse::Backup, StorageKind::Flash, when);
-  EXPECT_THAT(fs::path(first).filename().string(),
-              ::testing::MatchesRegex("quill4410-backup-flash-[0-9]{8}-[0-9]{6}\\.bin"));
+  // std::regex: GoogleTest's own on Windows knows no brackets or counts.
+  EXPECT_TRUE(std::regex_match(fs::path(first).filename().string(),
+                               std::regex("quill4410-backup-flash-[0-9]{8}-[0-9]{6}\\.bin")))
+      << first;
   ASSERT_TRUE(writeWholeFile(first, {1}));
   const std::string second =
       freshSavedImagePath(dir_.string(), SavedImageUse::Backup, StorageKind::Flash, when);
@@ -113,7 +118,7 @@ TEST_F(SavedImages, AnImageThatCannotBeSavedSaysWhy) {
   // The data folder's name is taken by a file.
   fs::create_directories(dir_);
   ASSERT_TRUE(writeWholeFile((dir_ / "taken").string(), {1}));
-  ScopedEnv own("QUILL4410_DATA_DIR", (dir_ / "taken").c_str());
+  ScopedEnv own("QUILL4410_DATA_DIR", (dir_ / "taken").string().c_str());
   SavedImage s = saveImage(SavedImageUse::Snapshot, StorageKind::I2C, std::vector<std::uint8_t>(8));
   EXPECT_FALSE(s);
   EXPECT_THAT(s.error, ::testing::HasSubstr("taken"));

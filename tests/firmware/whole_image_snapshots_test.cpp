@@ -29,7 +29,7 @@ class Snapshots : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
-    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").c_str(), 1);
+    ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").string().c_str(), 1);
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -98,7 +98,7 @@ TEST_F(Snapshots, WithoutASnapshotNothingIsWritten) {
       const auto before = rig.mouse.image();
       // The data folder's name is taken by a file.
       ASSERT_TRUE(writeWholeFile((dir_ / "blocked").string(), {1}));
-      ::setenv("QUILL4410_DATA_DIR", (dir_ / "blocked").c_str(), 1);
+      ::setenv("QUILL4410_DATA_DIR", (dir_ / "blocked").string().c_str(), 1);
       rig.host.clearMessages();
       rig.mouse.clearLog();
       EXPECT_FALSE(w.run(rig, dir_.string()));
@@ -110,7 +110,7 @@ TEST_F(Snapshots, WithoutASnapshotNothingIsWritten) {
       EXPECT_EQ(rig.editor.state(), EditorState::Ready);
       EXPECT_FALSE(rig.editor.pagesLocked());
       EXPECT_TRUE(rig.host.timerRunning(TimerId::DevTimer));
-      ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").c_str(), 1);
+      ::setenv("QUILL4410_DATA_DIR", (dir_ / "data").string().c_str(), 1);
     }
   }
 }

@@ -155,8 +155,14 @@ TEST(Presets, GeneratorReproducesCommittedFiles) {
       std::filesystem::temp_directory_path() /
       ("quill-presetgen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
        "-" + std::to_string(std::rand()));
+#ifdef _WIN32
+  // cmd.exe takes off the outermost quotes of a command line that holds several.
+  const std::string command =
+      std::string("\"\"") + QUILL_PRESETGEN + "\" \"" + out.string() + "\" > NUL\"";
+#else
   const std::string command =
       std::string("\"") + QUILL_PRESETGEN + "\" \"" + out.string() + "\" > /dev/null";
+#endif
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::filesystem::path committed =
       std::filesystem::path(QUILL_SOURCE_DIR) / "resources" / "presets";

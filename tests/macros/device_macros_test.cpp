@@ -217,8 +217,12 @@ TEST_P(DeviceMacros, ExportedFilesLoadBackAndShortOnesAreRefused) {
     EXPECT_EQ(writes[0], "set 40 07 30 00 02 00");
   }
   const Bytes img = rig.mouse.image();
-  std::ifstream in(dir / "mine.bin", std::ios::binary);
-  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bytes file;
+  {
+    // Closed before the folder is removed: Windows removes no file that is still open.
+    std::ifstream in(dir / "mine.bin", std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   const std::size_t base = kind == StorageKind::I2C ? 0x1F0 : 0x3000;
   EXPECT_TRUE(std::equal(file.begin(), file.begin() + 512,
                          img.begin() + static_cast<std::ptrdiff_t>(base)));

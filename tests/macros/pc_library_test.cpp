@@ -266,7 +266,8 @@ TEST_F(PcLibrary, AMissingFolderIsMadeOnlyByTheFirstChange) {
 TEST(PcLibraryPath, TheLayoutFolderIsUsedAsWritten) {
   EXPECT_EQ(libraryPath("/opt/m/", "/home/u/.local/share/quill4410"), "/opt/m/QUILL4410-Macro.bin");
   EXPECT_EQ(libraryPath("/opt/m", "/data"), "/opt/mQUILL4410-Macro.bin");
-  EXPECT_EQ(libraryPath("", "/data"), "/data/QUILL4410-Macro.bin");
+  EXPECT_EQ(libraryPath("", "/data"),
+            (std::filesystem::path("/data") / "QUILL4410-Macro.bin").string());
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ TEST(IniPointerStore, AMissingFileReadsEmptyAndTheFirstWriteMakesFolderAndFile) 
 TEST(IniPointerStore, LinesItDoesNotOwnAreKept) {
   TempFolder tmp;
   const fs::path file = tmp.path / "p.ini";
-  std::ofstream(file) << "; kept\n[Other]\nMouseSensitivity=99\n[mouse]\n mousesensitivity = 3 \n"
-                         "Extra=yes\n\n[Desktop]\n";
+  std::ofstream(file, std::ios::binary)
+      << "; kept\n[Other]\nMouseSensitivity=99\n[mouse]\n mousesensitivity = 3 \n"
+         "Extra=yes\n\n[Desktop]\n";
   IniPointerStore store(file.string());
   EXPECT_EQ(store.read(PointerKey::Mouse)->at("mousesensitivity"), "3");
   ASSERT_TRUE(store.write(PointerKey::Mouse, {{"MouseSensitivity", "8"}, {"MouseSpeed", "1"}}));
@@ -79,10 +80,14 @@ TEST(IniPointerStore, TheDefaultPathFollowsTheConfigurationFolder) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string keep = saved ? saved : "";
   setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-  EXPECT_EQ(IniPointerStore::defaultPath(), "/tmp/cfg/quill4410/pointer.ini");
+  EXPECT_EQ(IniPointerStore::defaultPath(),
+            (fs::path("/tmp/cfg") / "quill4410" / "pointer.ini").string());
   unsetenv("XDG_CONFIG_HOME");
-  EXPECT_NE(IniPointerStore::defaultPath().find("/.config/quill4410/pointer.ini"),
-            std::string::npos);
+  if (std::getenv("HOME")) {  // Windows programs are not given one
+    EXPECT_NE(IniPointerStore::defaultPath().find(
+                  (fs::path(".config") / "quill4410" / "pointer.ini").string()),
+              std::string::npos);
+  }
   if (saved) setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
 }
 

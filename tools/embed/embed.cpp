@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     name.replace_extension();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "quill_embed: cannot read %s\n", file.c_str());
+      std::fprintf(stderr, "quill_embed: cannot read %s\n", file.string().c_str());
       return 1;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::ofstream o(tmp, std::ios::binary);
     o << out;
     if (!o) {
-      std::fprintf(stderr, "quill_embed: cannot write %s\n", tmp.c_str());
+      std::fprintf(stderr, "quill_embed: cannot write %s\n", tmp.string().c_str());
       return 1;
     }
   }
