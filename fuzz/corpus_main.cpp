@@ -28,7 +28,7 @@ bool collect(const fs::path& arg, std::vector<fs::path>& files) {
     return true;
   }
   if (!fs::is_directory(arg, ec)) {
-    std::fprintf(stderr, "corpus: \"%s\" is neither a file nor a folder\n", arg.c_str());
+    std::fprintf(stderr, "corpus: \"%s\" is neither a file nor a folder\n", arg.string().c_str());
     return false;
   }
   std::vector<fs::path> found;
@@ -39,7 +39,8 @@ bool collect(const fs::path& arg, std::vector<fs::path>& files) {
       found.push_back(it->path());
   }
   if (ec) {
-    std::fprintf(stderr, "corpus: cannot list \"%s\": %s\n", arg.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "corpus: cannot list \"%s\": %s\n", arg.string().c_str(),
+                 ec.message().c_str());
     return false;
   }
   std::sort(found.begin(), found.end());  // the same order on every run
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> data;
   for (const fs::path& file : files) {
     if (!readAll(file, data)) {
-      std::fprintf(stderr, "corpus: cannot read \"%s\"\n", file.c_str());
+      std::fprintf(stderr, "corpus: cannot read \"%s\"\n", file.string().c_str());
       return 1;
     }
     // libFuzzer never passes a null pointer, not even for an empty input.
