@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
   // No display name: the platform would append it to every window title, which must stay
   // exactly as the editor sets them. The language's title names the application instead.
   QApplication::setApplicationName("quill4410-editor");
+  // Lets Wayland desktops match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName("org.quill4410.editor");
 
   quill::SingleInstance instance(QString::fromUtf8(quill::kMainWindowTitle));
   if (instance.activateRunning()) return 0;
