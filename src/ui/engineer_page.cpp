@@ -13,8 +13,10 @@
 
 #include "app/editor.hpp"
 #include "ui/engineer_fields_view.hpp"
+#include "ui/engineer_gun_tab.hpp"
 #include "ui/engineer_key_rows.hpp"
 #include "ui/engineer_led_controls.hpp"
+#include "ui/engineer_profile_controls.hpp"
 
 namespace quill {
 
@@ -92,6 +94,11 @@ void EngineerPage::build() {
   connect(importBase_, &QPushButton::clicked, this,
           [this] { editor_.macros.Btn_ImportBaseMacroClick(); });
   row->addWidget(importBase_);
+  importGun_ = new QPushButton(qs(terms_.Term(12)), strip);
+  importGun_->setObjectName("Btn_ImportGunMacro");
+  connect(importGun_, &QPushButton::clicked, this,
+          [this] { editor_.fireMacros.Btn_ImportGunMacroClick(); });
+  row->addWidget(importGun_);
   patchCode_ = new QPushButton(qs(terms_.Term(13)), strip);
   patchCode_->setObjectName("Btn_PatchCode");
   connect(patchCode_, &QPushButton::clicked, this, [this] { editor_.Btn_PatchCodeClick(); });
@@ -148,6 +155,8 @@ void EngineerPage::build() {
   settingsRow->addWidget(buildTracking(op), 0, Qt::AlignTop);
   auto* side = new QVBoxLayout;
   settingsRow->addLayout(side);
+  auto* profileColumn = new QVBoxLayout;
+  settingsRow->addLayout(profileColumn);
   settingsRow->addStretch();
   opLayout->addLayout(settingsRow);
   new EngineerKeyRows(editor_, terms_, *this, opLayout, tabs_);
@@ -169,6 +178,10 @@ void EngineerPage::build() {
     first->insertWidget(0, led, 0, Qt::AlignTop);
   }
   new EngineerFieldsView(editor_, terms_, *this, side, fieldMessage_);
+  new EngineerProfileControls(editor_, terms_, *this, profileColumn);
+  profileColumn->addStretch();
+  new EngineerGunTab(editor_, terms_, *this, gun, tabs_);
+  addLedParameters(engineer);
   // Every control of the page reports its hint to the hint line; a press on the page, its tab
   // control or a tab's background moves the window.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -179,13 +192,23 @@ void EngineerPage::draw() {
   const Pages& p = editor_.pages;
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
-  for (QPushButton* b : {defaults_, importBase_, patchCode_})
+  for (QPushButton* b : {defaults_, importBase_, importGun_, patchCode_})
     b->setVisible(p.factoryButtonsVisible);
   result_->setVisible(editor_.engineer.resultShown && !defaultsFailed_);
   error_->setVisible(editor_.engineer.resultShown && defaultsFailed_);
   checksum_->setText(qs(editor_.firmware.PatCodeCk));
   drawTracking();
   drawFire();
+}
+
+void EngineerPage::addLedParameters(QWidget* engineerTab) {
+  auto* row = qobject_cast<QBoxLayout*>(engineerTab->layout());
+  if (!row) return;
+  auto* column = new QVBoxLayout;
+  // Beside the registers, before the row's closing stretch.
+  row->insertLayout(row->count() - 1, column);
+  new EngineerLedParameters(editor_, terms_, *this, column, column);
+  column->addStretch();
 }
 
 // --- CPI levels, AIM CPI and report rate -----------------------------------------------------

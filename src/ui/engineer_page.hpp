@@ -37,6 +37,8 @@ class EngineerPage : public PageWidget {
   QWidget* buildFire(QWidget* parent);
   void drawTracking();
   void drawFire();
+  /// The LED breathing fields and palette, a column of `ts_Engineer` of their own.
+  void addLedParameters(QWidget* engineerTab);
 
   struct CpiRow {
     QLabel* label = nullptr;
@@ -63,6 +65,7 @@ class EngineerPage : public PageWidget {
   QPushButton* patchCode_ = nullptr;   ///< `Btn_PatchCode`, shown in the hidden mode
   QPushButton* defaults_ = nullptr;    ///< `Btn_Default`, shown in the hidden mode
   QPushButton* importBase_ = nullptr;  ///< `Btn_ImportBaseMacro`, shown in the hidden mode
+  QPushButton* importGun_ = nullptr;   ///< `Btn_ImportGunMacro`, shown in the hidden mode
   QLabel* result_ = nullptr;           ///< `Img_Result`
   QLabel* error_ = nullptr;            ///< `Img_Error`
   bool defaultsFailed_ = false;
