@@ -48,12 +48,13 @@ EngineerGunTab::EngineerGunTab(Editor& editor, const EngineerTerms& terms, PageW
   setObjectName("EngineerGunTab");
   auto* row = new QHBoxLayout(tab);
   row->setContentsMargins(6, 6, 6, 6);
-  row->addWidget(buildCodes(tab), 0, Qt::AlignTop);
-  auto* right = new QVBoxLayout;
-  right->addWidget(buildOffsets(tab));
-  right->addWidget(buildCombo(tab));
-  right->addStretch();
-  row->addLayout(right);
+  first_ = new QVBoxLayout;
+  first_->addWidget(buildCodes(tab), 0, Qt::AlignTop);
+  row->addLayout(first_);
+  second_ = new QVBoxLayout;
+  second_->addWidget(buildOffsets(tab));
+  second_->addWidget(buildCombo(tab));
+  row->addLayout(second_);
   row->addStretch();
   connect(&page, &PageWidget::drawn, this, &EngineerGunTab::draw);
 }

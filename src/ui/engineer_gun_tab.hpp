@@ -5,6 +5,7 @@
 
 #include "resources/engineer_terms.hpp"
 
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -29,6 +30,9 @@ class EngineerGunTab : public QObject {
   EngineerGunTab(Editor& editor, const EngineerTerms& terms, PageWidget& page, QWidget* tab,
                  QTabWidget* pageControl);
   void draw();
+  /// The tab's two columns, for groups other owners place on this tab.
+  QBoxLayout* firstColumn() const { return first_; }
+  QBoxLayout* secondColumn() const { return second_; }
 
  private:
   QWidget* buildCodes(QWidget* tab);
@@ -38,6 +42,8 @@ class EngineerGunTab : public QObject {
   Editor& editor_;
   EngineerTerms terms_;
   QTabWidget* pageControl_;
+  QBoxLayout* first_ = nullptr;
+  QBoxLayout* second_ = nullptr;
   QListWidget* codes_ = nullptr;   // LB_ScriptName
   QComboBox* type_ = nullptr;      // cb_SOSType
   QComboBox* colour_ = nullptr;    // cb_SOSColor

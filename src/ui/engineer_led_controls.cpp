@@ -179,8 +179,8 @@ void EngineerLedControls::draw() {
 namespace quill {
 
 namespace {
-constexpr int kTermPalette = 69, kTermFirstColourField = 70, kTermBreath = 101,
-              kTermFirstBreathField = 102;
+constexpr int kTermPalette = 69, kTermFirstColourField = 70, kTermFirstColourName = 126,
+              kTermBreath = 101, kTermFirstBreathField = 102;
 constexpr const char* kBreathNames[] = {"edt_Lower", "edt_Upper", "edt_LowerTime", "edt_UpperTime",
                                         "edt_StepTime"};
 
@@ -190,6 +190,15 @@ std::optional<long> numberIn(const QString& text) {
   const long v = text.toLong(&ok);
   if (!ok || v < 0) return std::nullopt;
   return v;
+}
+
+/// Adds `w` to `column`, above the stretch that closes it when there is one.
+void place(QBoxLayout* column, QWidget* w) {
+  const int n = column->count();
+  if (n > 0 && column->itemAt(n - 1)->spacerItem())
+    column->insertWidget(n - 1, w);
+  else
+    column->addWidget(w);
 }
 
 void showNumber(QLineEdit* edit, long value) {
@@ -239,7 +248,7 @@ EngineerLedParameters::EngineerLedParameters(Editor& editor, const EngineerTerms
     });
     connect(e, &QLineEdit::editingFinished, this, &EngineerLedParameters::draw);
   }
-  breathColumn->addWidget(breath);
+  place(breathColumn, breath);
 
   palette_ = new QGroupBox(qs(terms_.Term(kTermPalette)));
   palette_->setObjectName("gb_LEDColor");
@@ -248,19 +257,23 @@ EngineerLedParameters::EngineerLedParameters(Editor& editor, const EngineerTerms
   colours->setHorizontalSpacing(4);
   auto* byte = new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), palette_);
   static constexpr const char* kComponent[] = {"R", "G", "B"};
+  for (int c = 0; c < 3; ++c) {
+    auto* head = new QLabel(kComponent[c], palette_);
+    head->setAlignment(Qt::AlignCenter);
+    colours->addWidget(head, 0, 1 + c);
+  }
   for (int n = 1; n <= 10; ++n) {
     const auto row = static_cast<std::size_t>(n - 1);
+    colours->addWidget(new QLabel(qs(terms_.Term(kTermFirstColourName + n - 1)), palette_), n, 0);
     for (int c = 0; c < 3; ++c) {
-      auto* label = new QLabel(qs(terms_.Term(kTermFirstColourField + 3 * (n - 1) + c)), palette_);
       auto* e = new QLineEdit(palette_);
       e->setObjectName(QString("edt_Col%1%2").arg(n).arg(kComponent[c]));
       e->setValidator(byte);
       e->setMaxLength(3);
       e->setFixedWidth(40);
-      e->setToolTip(QString("%1 of LED colour %2, 0-255").arg(kComponent[c]).arg(n));
-      label->setBuddy(e);
-      colours->addWidget(label, n - 1, 2 * c);
-      colours->addWidget(e, n - 1, 2 * c + 1);
+      // The field's own caption ("Color1 R:") as its hint, with the range.
+      e->setToolTip(qs(terms_.Term(kTermFirstColourField + 3 * (n - 1) + c)) + " 0-255");
+      colours->addWidget(e, n, 1 + c);
       colour_[row][static_cast<std::size_t>(c)] = e;
       connect(e, &QLineEdit::textEdited, this, [this, &l, n, c, e](const QString& s) {
         const std::optional<long> v = numberIn(s);
@@ -277,10 +290,10 @@ EngineerLedParameters::EngineerLedParameters(Editor& editor, const EngineerTerms
     auto* swatch = new QLabel(palette_);
     swatch->setObjectName(QString("lbl_Col%1").arg(n));
     swatch->setFixedSize(22, 18);
-    colours->addWidget(swatch, n - 1, 6);
+    colours->addWidget(swatch, n, 4);
     swatch_[row] = swatch;
   }
-  paletteColumn->addWidget(palette_);
+  place(paletteColumn, palette_);
   connect(&page, &PageWidget::drawn, this, &EngineerLedParameters::draw);
 }
 

@@ -155,8 +155,6 @@ void EngineerPage::build() {
   settingsRow->addWidget(buildTracking(op), 0, Qt::AlignTop);
   auto* side = new QVBoxLayout;
   settingsRow->addLayout(side);
-  auto* profileColumn = new QVBoxLayout;
-  settingsRow->addLayout(profileColumn);
   settingsRow->addStretch();
   opLayout->addLayout(settingsRow);
   new EngineerKeyRows(editor_, terms_, *this, opLayout, tabs_);
@@ -178,10 +176,12 @@ void EngineerPage::build() {
     first->insertWidget(0, led, 0, Qt::AlignTop);
   }
   new EngineerFieldsView(editor_, terms_, *this, side, fieldMessage_);
-  new EngineerProfileControls(editor_, terms_, *this, profileColumn);
-  profileColumn->addStretch();
-  new EngineerGunTab(editor_, terms_, *this, gun, tabs_);
-  addLedParameters(engineer);
+  auto* gunTab = new EngineerGunTab(editor_, terms_, *this, gun, tabs_);
+  // The profile settings and the palette take the room the Gun Confirm tab has to spare.
+  new EngineerProfileControls(editor_, terms_, *this, gunTab->secondColumn());
+  addLedParameters(engineer, gunTab->firstColumn());
+  gunTab->firstColumn()->addStretch();
+  gunTab->secondColumn()->addStretch();
   // Every control of the page reports its hint to the hint line; a press on the page, its tab
   // control or a tab's background moves the window.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -201,14 +201,13 @@ void EngineerPage::draw() {
   drawFire();
 }
 
-void EngineerPage::addLedParameters(QWidget* engineerTab) {
+void EngineerPage::addLedParameters(QWidget* engineerTab, QBoxLayout* paletteColumn) {
   auto* row = qobject_cast<QBoxLayout*>(engineerTab->layout());
-  if (!row) return;
-  auto* column = new QVBoxLayout;
-  // Beside the registers, before the row's closing stretch.
-  row->insertLayout(row->count() - 1, column);
-  new EngineerLedParameters(editor_, terms_, *this, column, column);
-  column->addStretch();
+  // The breathing fields under the first column of option groups.
+  QLayoutItem* first = row && row->count() > 0 ? row->itemAt(0) : nullptr;
+  auto* column = first ? qobject_cast<QBoxLayout*>(first->layout()) : nullptr;
+  if (!column) return;
+  new EngineerLedParameters(editor_, terms_, *this, column, paletteColumn);
 }
 
 // --- CPI levels, AIM CPI and report rate -----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "resources/engineer_terms.hpp"
 #include "ui/page_widget.hpp"
 
+class QBoxLayout;
 class QPushButton;
 
 namespace quill {
@@ -37,8 +38,8 @@ class EngineerPage : public PageWidget {
   QWidget* buildFire(QWidget* parent);
   void drawTracking();
   void drawFire();
-  /// The LED breathing fields and palette, a column of `ts_Engineer` of their own.
-  void addLedParameters(QWidget* engineerTab);
+  /// The LED breathing fields on `ts_Engineer`, the palette into `paletteColumn`.
+  void addLedParameters(QWidget* engineerTab, QBoxLayout* paletteColumn);
 
   struct CpiRow {
     QLabel* label = nullptr;

@@ -22,6 +22,8 @@ constexpr int kTermLedSwitch = 107, kTermLedSwitchNo = 108, kTermGameSwitch = 11
               kTermEffectOff = 121, kTermFirstSwitchColour = 123, kTermFirstColour = 126,
               kTermFixedColour = 136, kTermProfile = 141, kTermFirstProfile = 142,
               kTermProfileColour = 145, kTermGroup = 147;
+/// The group's rows in two halves side by side: the profile's own settings, then the switches.
+constexpr int kRowsPerHalf = 7;
 
 void select(QComboBox* list, int index) {
   const QSignalBlocker quiet(list);
@@ -41,6 +43,7 @@ EngineerProfileControls::EngineerProfileControls(Editor& editor, const EngineerT
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(3);
   grid->setContentsMargins(8, 6, 8, 6);
+  grid->setHorizontalSpacing(10);
 
   auto termList = [this](int first, int count) {
     QStringList items;
@@ -78,8 +81,9 @@ EngineerProfileControls::EngineerProfileControls(Editor& editor, const EngineerT
   offset_->setFixedWidth(40);
   offset_->setToolTip("The offset profile-switch buttons carry, two hexadecimal digits");
   offsetLabel->setBuddy(offset_);
-  grid->addWidget(offsetLabel, row, 0);
-  grid->addWidget(offset_, row++, 1, Qt::AlignLeft);
+  grid->addWidget(offsetLabel, row % kRowsPerHalf, row / kRowsPerHalf * 2);
+  grid->addWidget(offset_, row % kRowsPerHalf, row / kRowsPerHalf * 2 + 1, Qt::AlignLeft);
+  ++row;
   ledSwitch_ = addList(row++, "cb_ChangeLEDModeFun", qs(terms_.Term(kTermLedSwitch)),
                        termList(kTermLedSwitchNo, 2), "How the mouse switches its LED mode");
   gameSwitch_ = addList(row++, "cb_ChangeFireFun", qs(terms_.Term(kTermGameSwitch)),
@@ -87,7 +91,7 @@ EngineerProfileControls::EngineerProfileControls(Editor& editor, const EngineerT
   gunSwitch_ = new QCheckBox(qs(terms_.Term(kTermGunSwitch)), box);
   gunSwitch_->setObjectName("cb_IsGunFireMode");
   gunSwitch_->setToolTip("Fire macros and fire presets switch to Game Mode as well");
-  grid->addWidget(gunSwitch_, row++, 0, 1, 2);
+  grid->addWidget(gunSwitch_, row % kRowsPerHalf, row / kRowsPerHalf * 2, 1, 2);
 
   // `activated` and `clicked` come from the user only: drawing never writes.
   connect(profile_, &QComboBox::activated, this, [&b](int i) { b.cb_ProfileChange(i); });
@@ -121,11 +125,14 @@ QComboBox* EngineerProfileControls::addList(int row, const char* name, const QSt
   list->setObjectName(name);
   list->addItems(items);
   list->setToolTip(hint);
+  // Narrow lists: the page shares its width among five groups; an open list shows every text.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  list->setMinimumContentsLength(9);
   auto* label = new QLabel(caption, group_);
   label->setObjectName("lbl_" + QString(name).mid(3));
   label->setBuddy(list);
-  grid->addWidget(label, row, 0);
-  grid->addWidget(list, row, 1);
+  grid->addWidget(label, row % kRowsPerHalf, row / kRowsPerHalf * 2);
+  grid->addWidget(list, row % kRowsPerHalf, row / kRowsPerHalf * 2 + 1);
   return list;
 }
 

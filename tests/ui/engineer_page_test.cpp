@@ -64,8 +64,17 @@ class EngineerPageTest : public QObject {
     return out;
   }
   void openHiddenMode() {
+    if (find<QTabWidget>("Pg_Parameter")->isTabVisible(2)) return;
     QWidget* logo = find<QWidget>("Img_Logo4");
     for (int i = 0; i < 5; ++i) QTest::mouseDClick(logo, Qt::LeftButton);
+  }
+  /// Opens the hidden mode and the tab that holds `control`.
+  void showTabOf(const QString& control) {
+    openHiddenMode();
+    auto* tabs = find<QTabWidget>("Pg_Parameter");
+    for (int t = 0; t < tabs->count(); ++t)
+      if (tabs->widget(t)->findChild<QWidget*>(control)) tabs->setCurrentIndex(t);
+    QCoreApplication::processEvents();
   }
   /// Chooses `entry` of a list as the user does.
   void choose(const QString& list, int entry) {
@@ -171,6 +180,8 @@ class EngineerPageTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(sets(), QStringList());
 
+    showTabOf("cb_BtnEFT");
+    parts->sim->clearLog();
     choose("cb_BtnEFT", 1);
     QCOMPARE(sets().size(), 1);
     QCOMPARE(live(0xA7), 1);
@@ -265,9 +276,6 @@ class EngineerPageTest : public QObject {
   }
 
   void ledParametersWriteTheirBytes() {
-    openHiddenMode();
-    find<QTabWidget>("Pg_Parameter")->setCurrentIndex(2);
-    QCoreApplication::processEvents();
     struct Case {
       const char* field;
       const char* typed;
@@ -282,6 +290,7 @@ class EngineerPageTest : public QObject {
                           {"edt_Col10B", "7", "7", 86, {0x07}}};
     for (const Case& c : cases) {
       parts->sim->clearLog();
+      showTabOf(c.field);
       auto* e = find<QLineEdit>(c.field);
       QVERIFY2(e && e->isVisible(), c.field);
       typeInto(e, c.typed);
@@ -299,7 +308,8 @@ class EngineerPageTest : public QObject {
 
   void thePageFitsAndItsTabsFollowTheHiddenMode() {
     QWidget* page = window->page(7);
-    QVERIFY(page->minimumSizeHint().width() <= 1256);
+    QVERIFY2(page->minimumSizeHint().width() <= 1256,
+             qPrintable(QString::number(page->minimumSizeHint().width())));
     QVERIFY(page->minimumSizeHint().height() <= 680);
     auto* close = find<QPushButton>("Btn_Close");
     QVERIFY(close && close->isVisible());
