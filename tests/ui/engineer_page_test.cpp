@@ -28,6 +28,8 @@ AppOptions testOptions() {
   o.virtualTime = true;
   static QTemporaryDir dir;
   o.pointerStore = (dir.path() + "/pointer.ini").toStdString();
+  // The custom gun codes file the tests add to stays in the test's own folder.
+  o.dataDir = dir.path().toStdString();
   o.pointerApply = PointerApply::None;
   return o;
 }
@@ -248,7 +250,6 @@ class EngineerPageTest : public QObject {
     FireMacros& f = window->editor().fireMacros;
     auto* list = find<QListWidget>("LB_ScriptName");
     const int before = list->count();
-    if (before == 10) QSKIP("the custom list left by an earlier run is full");
     choose("cb_SOSType", 0);
     QVERIFY(find<QComboBox>("cb_SOSStartIndex")->isVisible());
     QVERIFY(!find<QComboBox>("cb_SOSColor")->isVisible());
