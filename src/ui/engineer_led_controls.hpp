@@ -5,10 +5,12 @@
 
 #include "resources/engineer_terms.hpp"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 namespace quill {
 
@@ -41,6 +43,27 @@ class EngineerLedControls : public QObject {
   QComboBox* stripCount_ = nullptr;  // cb_MCULEDNum
   QComboBox* stripSpeed_ = nullptr;  // cb_MCULEDStep
   QComboBox* stripLight_ = nullptr;  // cb_MCULEDLight
+};
+
+/// The engineer page's LED parameters on its `ts_Engineer` tab: the breathing fields
+/// `edt_Lower`, `edt_Upper`, `edt_LowerTime`, `edt_UpperTime`, `edt_StepTime` and the colour
+/// palette `edt_Col1R` ... `edt_Col10B` with its swatches `lbl_Col1` ... `lbl_Col10`. Each number
+/// typed goes to the lighting controller's handler; text that is no number writes nothing.
+class EngineerLedParameters : public QObject {
+  Q_OBJECT
+ public:
+  /// Puts the two groups into `into` (a column of `ts_Engineer`).
+  EngineerLedParameters(Editor& editor, const EngineerTerms& terms, PageWidget& page,
+                        QBoxLayout* breathColumn, QBoxLayout* paletteColumn);
+  void draw();
+
+ private:
+  Editor& editor_;
+  EngineerTerms terms_;
+  std::array<QLineEdit*, 5> breath_{};  // Lower, Upper, Lower Delay, Upper Delay, Step Delay
+  QGroupBox* palette_ = nullptr;
+  std::array<std::array<QLineEdit*, 3>, 10> colour_{};
+  std::array<QLabel*, 10> swatch_{};
 };
 
 }  // namespace quill

@@ -13,8 +13,10 @@
 
 #include "app/editor.hpp"
 #include "ui/engineer_fields_view.hpp"
+#include "ui/engineer_gun_tab.hpp"
 #include "ui/engineer_key_rows.hpp"
 #include "ui/engineer_led_controls.hpp"
+#include "ui/engineer_profile_controls.hpp"
 
 namespace quill {
 
@@ -92,6 +94,11 @@ void EngineerPage::build() {
   connect(importBase_, &QPushButton::clicked, this,
           [this] { editor_.macros.Btn_ImportBaseMacroClick(); });
   row->addWidget(importBase_);
+  importGun_ = new QPushButton(qs(terms_.Term(12)), strip);
+  importGun_->setObjectName("Btn_ImportGunMacro");
+  connect(importGun_, &QPushButton::clicked, this,
+          [this] { editor_.fireMacros.Btn_ImportGunMacroClick(); });
+  row->addWidget(importGun_);
   patchCode_ = new QPushButton(qs(terms_.Term(13)), strip);
   patchCode_->setObjectName("Btn_PatchCode");
   connect(patchCode_, &QPushButton::clicked, this, [this] { editor_.Btn_PatchCodeClick(); });
@@ -169,6 +176,12 @@ void EngineerPage::build() {
     first->insertWidget(0, led, 0, Qt::AlignTop);
   }
   new EngineerFieldsView(editor_, terms_, *this, side, fieldMessage_);
+  auto* gunTab = new EngineerGunTab(editor_, terms_, *this, gun, tabs_);
+  // The profile settings and the palette take the room the Gun Confirm tab has to spare.
+  new EngineerProfileControls(editor_, terms_, *this, gunTab->secondColumn());
+  addLedParameters(engineer, gunTab->firstColumn());
+  gunTab->firstColumn()->addStretch();
+  gunTab->secondColumn()->addStretch();
   // Every control of the page reports its hint to the hint line; a press on the page, its tab
   // control or a tab's background moves the window.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -179,13 +192,22 @@ void EngineerPage::draw() {
   const Pages& p = editor_.pages;
   tabs_->setTabVisible(1, p.gunTabVisible);
   tabs_->setTabVisible(2, p.engineerTabVisible);
-  for (QPushButton* b : {defaults_, importBase_, patchCode_})
+  for (QPushButton* b : {defaults_, importBase_, importGun_, patchCode_})
     b->setVisible(p.factoryButtonsVisible);
   result_->setVisible(editor_.engineer.resultShown && !defaultsFailed_);
   error_->setVisible(editor_.engineer.resultShown && defaultsFailed_);
   checksum_->setText(qs(editor_.firmware.PatCodeCk));
   drawTracking();
   drawFire();
+}
+
+void EngineerPage::addLedParameters(QWidget* engineerTab, QBoxLayout* paletteColumn) {
+  auto* row = qobject_cast<QBoxLayout*>(engineerTab->layout());
+  // The breathing fields under the first column of option groups.
+  QLayoutItem* first = row && row->count() > 0 ? row->itemAt(0) : nullptr;
+  auto* column = first ? qobject_cast<QBoxLayout*>(first->layout()) : nullptr;
+  if (!column) return;
+  new EngineerLedParameters(editor_, terms_, *this, column, paletteColumn);
 }
 
 // --- CPI levels, AIM CPI and report rate -----------------------------------------------------

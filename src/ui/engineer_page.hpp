@@ -9,6 +9,7 @@
 #include "resources/engineer_terms.hpp"
 #include "ui/page_widget.hpp"
 
+class QBoxLayout;
 class QPushButton;
 
 namespace quill {
@@ -37,6 +38,8 @@ class EngineerPage : public PageWidget {
   QWidget* buildFire(QWidget* parent);
   void drawTracking();
   void drawFire();
+  /// The LED breathing fields on `ts_Engineer`, the palette into `paletteColumn`.
+  void addLedParameters(QWidget* engineerTab, QBoxLayout* paletteColumn);
 
   struct CpiRow {
     QLabel* label = nullptr;
@@ -63,6 +66,7 @@ class EngineerPage : public PageWidget {
   QPushButton* patchCode_ = nullptr;   ///< `Btn_PatchCode`, shown in the hidden mode
   QPushButton* defaults_ = nullptr;    ///< `Btn_Default`, shown in the hidden mode
   QPushButton* importBase_ = nullptr;  ///< `Btn_ImportBaseMacro`, shown in the hidden mode
+  QPushButton* importGun_ = nullptr;   ///< `Btn_ImportGunMacro`, shown in the hidden mode
   QLabel* result_ = nullptr;           ///< `Img_Result`
   QLabel* error_ = nullptr;            ///< `Img_Error`
   bool defaultsFailed_ = false;

@@ -96,6 +96,35 @@ TEST(EngineerVerb, ListsEveryFieldAsTextAndJson) {
   EXPECT_THAT(json.out, HasSubstr("{\"field\": \"VendorID\", \"text\": \"255\", \"value\": 255}"));
 }
 
+TEST(EngineerVerb, FieldsOfOtherOwnersGoThroughTheirHandlers) {
+  SimFiles sim;
+  const test::CtlResult list = sim.run({"engineer"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_THAT(list.out, HasSubstr("\nRTZ: Enable\n"));
+  EXPECT_THAT(list.out, HasSubstr("\nYOffset10: "));
+  // Each lands on the mouse: a later run reads it back from there.
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"btneft", "On", "On"}, Case{"BtnEFT", "0", "Off"}, Case{"XOffset3", "-5", "-5"},
+        Case{"ProfileColor", "fixed color", "Fixed Color"}}) {
+    const test::CtlResult set = sim.run({"engineer", "set", c.field, c.value});
+    ASSERT_EQ(set.status, 0) << c.field << ": " << set.err;
+    EXPECT_THAT(sim.sent("05"), ::testing::SizeIs(1)) << c.field;
+    EXPECT_EQ(sim.run({"engineer", "get", c.field}).out, std::string(c.shown) + "\n");
+  }
+  for (const char* bad : {"ZZ", "1FF"}) {
+    const test::CtlResult refused = sim.run({"engineer", "set", "OffSet", bad});
+    EXPECT_NE(refused.status, 0) << bad;
+    EXPECT_THAT(sim.sent("05"), IsEmpty()) << bad;
+    EXPECT_THAT(sim.sent("01"), IsEmpty()) << bad;
+  }
+  EXPECT_NE(sim.run({"engineer", "set", "XOffset1", "200"}).status, 0);
+}
+
 TEST(XDataVerb, ChangedWritesThreeValuesInOrderAndReadShowsTheByte) {
   SimFiles sim;
   ASSERT_EQ(sim.run({"xdata", "changed"}).status, 0);
