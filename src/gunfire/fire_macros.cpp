@@ -479,6 +479,12 @@ void FireMacros::leftButton(bool down, std::uint64_t ms) {
   if (!recorder_.recording()) stopRecording();  // the slot is full
 }
 
+void FireMacros::setWorkingSlot(int slot, const FireSlot& code) {
+  if (slot < 0 || slot >= static_cast<int>(kFireMacroSlotCount)) return;
+  setSlot(ctx_.image.fireMacroSlots, slot, code);
+  selectPreset(selected_);
+}
+
 void FireMacros::stopRecording() {
   recorder_.stop();
   setSlot(ctx_.image.fireMacroSlots, recordSlot, recorder_.slot());

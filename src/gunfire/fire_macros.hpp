@@ -160,6 +160,9 @@ class FireMacros : public LeftButtonSink {
   /// A left-button press or release from the capture while recording; a step that does not fit
   /// the slot ends the recording with the steps that did.
   void leftButton(bool down, std::uint64_t ms) override;
+  /// The steps of slot `slot` (0..9) edited on the hidden recorder's step list: the working
+  /// copy takes them and the page's fields follow.
+  void setWorkingSlot(int slot, const FireSlot& code);
   /// Whether the last recording stopped because the slot was full.
   bool recordingOverflowed() const { return recorder_.overflowed(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -50,6 +51,12 @@ struct InsertGroup {
   bool repeatEnabled() const { return choice() != InsertChoice::RepeatStop; }
 };
 
+/// The lines without step `step` (memo line step + 1); a key's press goes with its release.
+/// Nothing when the step is not there or a press or release has no partner.
+std::optional<MacroLines> linesWithoutStep(const MacroLines& lines, std::size_t step);
+/// The first step whose line does not start with its type digit; nothing when all do.
+std::optional<std::size_t> damagedStep(const MacroLines& lines);
+
 /// The three lists of the Macro page that have a pop-up panel.
 enum class MacroList { Library, Mouse, Steps };
 /// The pop-up panel shown, if any: `Pnl_PCMacro`, the mouse list's panel, `Pnl_DevContent`.
@@ -97,6 +104,8 @@ class MacroEditor {
   /// `LB_macro`: the selected step (-1 for none) and the first step in view.
   int LB_macroIndex = -1;
   int LB_macroTopIndex = 0;
+  /// Counts the times `LB_macroTopIndex` was set back (Cancel): the list then scrolls to it.
+  int topIndexRestores = 0;
   /// `Gb_Delay`: the delay option recordings use, and `Edt_Delay` for the Default option.
   DelayOption Gb_Delay = DelayOption::Record;
   std::string Edt_Delay = "50";
