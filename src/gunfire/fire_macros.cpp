@@ -16,6 +16,9 @@ constexpr std::size_t kColourAt = vendor::kLedColours;
 /// profile is selected again after it.
 constexpr std::uint8_t kNoProfile = 0x0F;
 constexpr std::string_view kShortSlotFile = "Loading .bin is error!";
+constexpr std::string_view kFireContentError = "Macro Content Error";
+constexpr std::string_view kFireSlotFull =
+    "This fire macro would not fit its 24 bytes: the step was not added.";
 
 bool signedField(FireField f) {
   return f == FireField::X || f == FireField::Y || f == FireField::XOffset ||
@@ -468,6 +471,7 @@ void FireMacros::Btn_FireStartClick() {
   }
   if (recordSlot < 0 || recordSlot >= static_cast<int>(kFireMacroSlotCount)) return;
   setSlot(ctx_.image.fireMacroSlots, recordSlot, FireSlot{});
+  LB_FireMacroIndex = -1;
   const std::optional<long long> fixed = fieldNumber(Edt_FireDelay);
   recorder_.start(fireDelayMode, clampFireDelay(fixed.value_or(0)));
   selectPreset(selected_);
@@ -479,10 +483,56 @@ void FireMacros::leftButton(bool down, std::uint64_t ms) {
   if (!recorder_.recording()) stopRecording();  // the slot is full
 }
 
-void FireMacros::setWorkingSlot(int slot, const FireSlot& code) {
-  if (slot < 0 || slot >= static_cast<int>(kFireMacroSlotCount)) return;
-  setSlot(ctx_.image.fireMacroSlots, slot, code);
+void FireMacros::chooseRecordSlot(int slot) {
+  if (recorder_.recording() || slot < 0 || slot >= static_cast<int>(kFireMacroSlotCount)) return;
+  recordSlot = slot;
+  LB_FireMacroIndex = -1;
+  changed();
+}
+
+MacroLines FireMacros::recordSlotLines() const {
+  if (recordSlot < 0 || recordSlot >= static_cast<int>(kFireMacroSlotCount)) return {};
+  return fireSlotLines(slotOf(ctx_.image.fireMacroSlots, recordSlot));
+}
+
+void FireMacros::selectFireStep(int index) {
+  const MacroLines lines = recordSlotLines();
+  LB_FireMacroIndex = index >= 0 && static_cast<std::size_t>(index) + 1 < lines.size() ? index : -1;
+  changed();
+}
+
+bool FireMacros::Btn_FireDelClick() {
+  if (recorder_.recording() || LB_FireMacroIndex < 0) return false;
+  const std::optional<MacroLines> lines =
+      linesWithoutStep(recordSlotLines(), static_cast<std::size_t>(LB_FireMacroIndex));
+  const std::optional<FireSlot> code = lines ? fireSlotOf(*lines) : std::nullopt;
+  if (!code) {
+    ctx_.host.messageBoxOk(kFireContentError);
+    return false;
+  }
+  setSlot(ctx_.image.fireMacroSlots, recordSlot, *code);
+  LB_FireMacroIndex = std::max(LB_FireMacroIndex - 1, 0);
+  if (static_cast<std::size_t>(LB_FireMacroIndex) + 1 >= lines->size()) LB_FireMacroIndex = -1;
+  selectPreset(selected_);  // the fields follow the slot
+  return true;
+}
+
+bool FireMacros::insertFireStep(FireInsert what, int delay, int x, int y, int count) {
+  if (recorder_.recording() || LB_FireMacroIndex < 0) return false;
+  const std::optional<MacroLines> lines = withFireStep(
+      recordSlotLines(), static_cast<std::size_t>(LB_FireMacroIndex), what, delay, x, y, count);
+  if (!lines) return false;
+  const std::optional<FireSlot> code = fireSlotOf(*lines);
+  if (!code) {
+    ctx_.host.message(kFireSlotFull);
+    return false;
+  }
+  setSlot(ctx_.image.fireMacroSlots, recordSlot, *code);
+  const bool after = what == FireInsert::DelayBack || what == FireInsert::AxisBack ||
+                     what == FireInsert::RepeatStop;
+  LB_FireMacroIndex += after ? 1 : 0;
   selectPreset(selected_);
+  return true;
 }
 
 void FireMacros::stopRecording() {

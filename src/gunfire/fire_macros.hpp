@@ -160,9 +160,18 @@ class FireMacros : public LeftButtonSink {
   /// A left-button press or release from the capture while recording; a step that does not fit
   /// the slot ends the recording with the steps that did.
   void leftButton(bool down, std::uint64_t ms) override;
-  /// The steps of slot `slot` (0..9) edited on the hidden recorder's step list: the working
-  /// copy takes them and the page's fields follow.
-  void setWorkingSlot(int slot, const FireSlot& code);
+  /// `LB_FireMacroName`: chooses the slot recordings and the step list work on.
+  void chooseRecordSlot(int slot);
+  /// `LB_FireMacro`: the steps of the chosen slot, and the selected one (-1 for none).
+  MacroLines recordSlotLines() const;
+  int LB_FireMacroIndex = -1;
+  void selectFireStep(int index);
+  /// `Btn_FireDel`: removes the selected step, the left button's press and release together;
+  /// a press or release without its partner is a content error and nothing changes.
+  bool Btn_FireDelClick();
+  /// `Btn_FireInsert`'s OK: puts the chosen step before or after the selected one. A step that
+  /// would take the slot past its 24 bytes is refused with a message; nothing changes.
+  bool insertFireStep(FireInsert what, int delay, int x, int y, int count);
   /// Whether the last recording stopped because the slot was full.
   bool recordingOverflowed() const { return recorder_.overflowed(); }
 

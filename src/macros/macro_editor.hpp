@@ -51,12 +51,6 @@ struct InsertGroup {
   bool repeatEnabled() const { return choice() != InsertChoice::RepeatStop; }
 };
 
-/// The lines without step `step` (memo line step + 1); a key's press goes with its release.
-/// Nothing when the step is not there or a press or release has no partner.
-std::optional<MacroLines> linesWithoutStep(const MacroLines& lines, std::size_t step);
-/// The first step whose line does not start with its type digit; nothing when all do.
-std::optional<std::size_t> damagedStep(const MacroLines& lines);
-
 /// The three lists of the Macro page that have a pop-up panel.
 enum class MacroList { Library, Mouse, Steps };
 /// The pop-up panel shown, if any: `Pnl_PCMacro`, the mouse list's panel, `Pnl_DevContent`.
