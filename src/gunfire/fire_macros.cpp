@@ -62,6 +62,10 @@ FireMacros::FireMacros(EditContext ctx, FireMacroHooks hooks)
   parts[0].slot = 0;
 }
 
+FireMacros::~FireMacros() {
+  releaseCapture();
+}
+
 void FireMacros::setGunNumbers(int gun6, int gun7) {
   gun6Num_ = std::clamp(gun6, 1, 2);
   gun7Num_ = std::clamp(gun7, 1, 3);
@@ -246,6 +250,7 @@ bool FireMacros::confirmOntoGameButton(int button) {
 }
 
 bool FireMacros::confirm(int button, bool storeCode) {
+  if (recorder_.recording()) stopRecording();
   if (hooks_.leavePage) hooks_.leavePage();
   // Only Game Mode buttons take gun codes; the label changes only with the code, so a button
   // of another mode never shows a preset it does not run.
@@ -305,6 +310,7 @@ bool FireMacros::confirm(int button, bool storeCode) {
 }
 
 void FireMacros::Btn_FireExitClick() {
+  if (recorder_.recording()) stopRecording();
   if (hooks_.leavePage) hooks_.leavePage();
   changed();
 }
@@ -470,6 +476,15 @@ void FireMacros::Btn_FireStartClick() {
     return;
   }
   if (recordSlot < 0 || recordSlot >= static_cast<int>(kFireMacroSlotCount)) return;
+  if (hooks_.recordingElsewhere && hooks_.recordingElsewhere()) return;
+  // The capture first: a recording that cannot hear the button would only clear the slot.
+  if (CaptureSource* source = hooks_.captureSource ? hooks_.captureSource() : nullptr) {
+    if (!source->subscribe(link_)) {
+      ctx_.host.message(source->error());
+      return;
+    }
+    subscribedTo_ = source;
+  }
   setSlot(ctx_.image.fireMacroSlots, recordSlot, FireSlot{});
   LB_FireMacroIndex = -1;
   const std::optional<long long> fixed = fieldNumber(Edt_FireDelay);
@@ -535,8 +550,14 @@ bool FireMacros::insertFireStep(FireInsert what, int delay, int x, int y, int co
   return true;
 }
 
+void FireMacros::releaseCapture() {
+  if (subscribedTo_) subscribedTo_->unsubscribe(link_);
+  subscribedTo_ = nullptr;
+}
+
 void FireMacros::stopRecording() {
   recorder_.stop();
+  releaseCapture();
   setSlot(ctx_.image.fireMacroSlots, recordSlot, recorder_.slot());
   selectPreset(selected_);
 }
