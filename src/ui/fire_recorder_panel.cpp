@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/editor.hpp"
@@ -20,8 +21,9 @@ namespace quill {
 namespace {
 
 // Inside the panel: the two lists side by side, Record and the options in the right column.
-constexpr QRect kSlotList(8, 8, 150, 184);
-constexpr QRect kStepList(166, 8, 200, 184);
+constexpr QRect kSlotList(8, 8, 176, 184);
+constexpr QRect kStepList(192, 8, 176, 184);
+constexpr int kSlotRow = 18;  // the ten slots without a scroll bar
 constexpr int kColumn = 374, kColumnWidth = 160;
 constexpr QSize kGroup(kColumnWidth, 150);
 
@@ -56,9 +58,17 @@ QListWidget* makeList(const QString& name, QWidget* parent) {
   list->setFocusPolicy(Qt::NoFocus);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setUniformItemSizes(true);
-  list->setItemDelegate(new StepDelegate(list));
   return list;
 }
+
+/// The slot list's rows: text only, low enough for all ten.
+class SlotDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+    return {QStyledItemDelegate::sizeHint(o, i).width(), kSlotRow};
+  }
+};
 
 /// A smaller font for a caption whose text is wider than `width`.
 void fitCaption(QLabel* c, int width) {
@@ -88,9 +98,12 @@ FireRecorderPanel::FireRecorderPanel(Editor& editor, const LanguageTexts& texts,
 
   slots_ = makeList("LB_FireMacroName", this);
   slots_->setGeometry(kSlotList);
+  slots_->setItemDelegate(new SlotDelegate(slots_));
+  slots_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   slots_->viewport()->installEventFilter(this);
   steps_ = makeList("LB_FireMacro", this);
   steps_->setGeometry(kStepList);
+  steps_->setItemDelegate(new StepDelegate(steps_));
   steps_->viewport()->installEventFilter(this);
 
   start_ = new SkinButton("FireStart", this);
@@ -117,9 +130,11 @@ FireRecorderPanel::FireRecorderPanel(Editor& editor, const LanguageTexts& texts,
   for (int k = 0; k < 3; ++k) {
     delayRadio_[k] = new SkinPicture(QString("LED_Fire%1").arg(kDelayNames[k]), delayGroup_);
     delayRadio_[k]->setPicture("RdS_D");
-    delayRadio_[k]->move(6, 4 + 26 * k);
+    // The fixed delay's field sits under its option, between the second and third rows.
+    const int y = 4 + 24 * k + (k == 2 ? 26 : 0);
+    delayRadio_[k]->move(6, y);
     delayCaption_[k] = makeLabel(QString("IB_Fire%1").arg(kDelayNames[k]), delayGroup_);
-    delayCaption_[k]->setGeometry(26, 2 + 26 * k, k == 1 ? 82 : 130, 19);
+    delayCaption_[k]->setGeometry(26, y - 2, 132, 19);
     const FireDelayMode mode = kDelayModes[k];
     const auto choose = [&fm, mode] {
       if (fm.recording()) return;
@@ -130,9 +145,9 @@ FireRecorderPanel::FireRecorderPanel(Editor& editor, const LanguageTexts& texts,
     onClick(delayCaption_[k], choose);
   }
   delayEdit_ = makeEdit("Edt_FireDelay", delayGroup_, 40);
-  delayEdit_->move(110, 28);
+  delayEdit_->move(26, 52);
   delayUnit_ = makeLabel("lbl_FireDelayUnit", delayGroup_);
-  delayUnit_->setGeometry(153, 30, 24, 16);
+  delayUnit_->setGeometry(72, 54, 60, 16);
   connect(delayEdit_, &QLineEdit::textEdited, this, [&fm](const QString& t) {
     fm.Edt_FireDelay = clampNumberText(t.toStdString(), 1, 65535);
     fm.selectPreset(fm.selected());
@@ -188,6 +203,8 @@ FireRecorderPanel::FireRecorderPanel(Editor& editor, const LanguageTexts& texts,
   insertY_->move(90, 58);
   connect(insertList_, &QComboBox::activated, this, [this](int choice) {
     // Each choice starts from the values the Macro page's insert group offers.
+    if (choice < 0 || choice >= kFireInsertCount) return;
+    insertList_->setCurrentIndex(choice);
     const FireInsert what = static_cast<FireInsert>(choice);
     const bool axis = what == FireInsert::AxisFront || what == FireInsert::AxisBack;
     const bool repeat = what == FireInsert::RepeatStart || what == FireInsert::RepeatStop;
@@ -370,7 +387,7 @@ void FireRecorderPanel::draw() {
     const QSignalBlocker block(slots_);
     if (!same) {
       slots_->clear();
-      for (const QString& n : names) (new QListWidgetItem(n, slots_))->setData(Qt::UserRole, -1);
+      for (const QString& n : names) new QListWidgetItem(n, slots_);
     }
     slots_->setCurrentRow(fm.recordSlot);
   }
