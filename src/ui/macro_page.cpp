@@ -604,6 +604,8 @@ void MacroPage::drawLists() {
   setEnabledLook(ownButtons().value("New"), !inserting && !recording && m.library.canCreate());
   setEnabledLook(ownButtons().value("Start"), !inserting);
   setEnabledLook(ownButtons().value("SaveMacro"), !recording && editor_.mouseOpen());
+  // The insert group reaches down to it; like the byte view it waits under the group.
+  ownButtons().value("SaveMacro")->setVisible(!inserting);
   ownButtons().value("Start")->setCaptionText(qs(rec.Btn_StartCaption()));
 }
 
