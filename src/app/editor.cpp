@@ -826,7 +826,12 @@ FireMacroHooks Editor::fireMacroHooks() {
     buttons.changed();
   };
   h.reading = [this] { return reading_; };
-  h.leavePage = [this] { pages.showMainPage(); };
+  h.leavePage = [this] {
+    pages.fireRecordingVisible = false;  // Confirm and Cancel put the hidden recorder away
+    pages.showMainPage();
+  };
+  h.captureSource = [this] { return recorder.source(); };
+  h.recordingElsewhere = [this] { return recorder.recording(); };
   h.beforeWrites = [this] {
     host_.stopTimer(TimerId::DevTimer);
     host_.showBusy();

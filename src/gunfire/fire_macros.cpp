@@ -16,6 +16,9 @@ constexpr std::size_t kColourAt = vendor::kLedColours;
 /// profile is selected again after it.
 constexpr std::uint8_t kNoProfile = 0x0F;
 constexpr std::string_view kShortSlotFile = "Loading .bin is error!";
+constexpr std::string_view kFireContentError = "Macro Content Error";
+constexpr std::string_view kFireSlotFull =
+    "This fire macro would not fit its 24 bytes: the step was not added.";
 
 bool signedField(FireField f) {
   return f == FireField::X || f == FireField::Y || f == FireField::XOffset ||
@@ -57,6 +60,10 @@ FireMacros::FireMacros(EditContext ctx, FireMacroHooks hooks)
   edt_YOffset.fill("0");
   for (int p = 0; p < 3; ++p) parts[static_cast<std::size_t>(p)].visible = p == 0;
   parts[0].slot = 0;
+}
+
+FireMacros::~FireMacros() {
+  releaseCapture();
 }
 
 void FireMacros::setGunNumbers(int gun6, int gun7) {
@@ -243,6 +250,7 @@ bool FireMacros::confirmOntoGameButton(int button) {
 }
 
 bool FireMacros::confirm(int button, bool storeCode) {
+  if (recorder_.recording()) stopRecording();
   if (hooks_.leavePage) hooks_.leavePage();
   // Only Game Mode buttons take gun codes; the label changes only with the code, so a button
   // of another mode never shows a preset it does not run.
@@ -302,6 +310,7 @@ bool FireMacros::confirm(int button, bool storeCode) {
 }
 
 void FireMacros::Btn_FireExitClick() {
+  if (recorder_.recording()) stopRecording();
   if (hooks_.leavePage) hooks_.leavePage();
   changed();
 }
@@ -467,7 +476,17 @@ void FireMacros::Btn_FireStartClick() {
     return;
   }
   if (recordSlot < 0 || recordSlot >= static_cast<int>(kFireMacroSlotCount)) return;
+  if (hooks_.recordingElsewhere && hooks_.recordingElsewhere()) return;
+  // The capture first: a recording that cannot hear the button would only clear the slot.
+  if (CaptureSource* source = hooks_.captureSource ? hooks_.captureSource() : nullptr) {
+    if (!source->subscribe(link_)) {
+      ctx_.host.message(source->error());
+      return;
+    }
+    subscribedTo_ = source;
+  }
   setSlot(ctx_.image.fireMacroSlots, recordSlot, FireSlot{});
+  LB_FireMacroIndex = -1;
   const std::optional<long long> fixed = fieldNumber(Edt_FireDelay);
   recorder_.start(fireDelayMode, clampFireDelay(fixed.value_or(0)));
   selectPreset(selected_);
@@ -479,8 +498,66 @@ void FireMacros::leftButton(bool down, std::uint64_t ms) {
   if (!recorder_.recording()) stopRecording();  // the slot is full
 }
 
+void FireMacros::chooseRecordSlot(int slot) {
+  if (recorder_.recording() || slot < 0 || slot >= static_cast<int>(kFireMacroSlotCount)) return;
+  recordSlot = slot;
+  LB_FireMacroIndex = -1;
+  changed();
+}
+
+MacroLines FireMacros::recordSlotLines() const {
+  if (recordSlot < 0 || recordSlot >= static_cast<int>(kFireMacroSlotCount)) return {};
+  return fireSlotLines(slotOf(ctx_.image.fireMacroSlots, recordSlot));
+}
+
+void FireMacros::selectFireStep(int index) {
+  const MacroLines lines = recordSlotLines();
+  LB_FireMacroIndex = index >= 0 && static_cast<std::size_t>(index) + 1 < lines.size() ? index : -1;
+  changed();
+}
+
+bool FireMacros::Btn_FireDelClick() {
+  if (recorder_.recording() || LB_FireMacroIndex < 0) return false;
+  const std::optional<MacroLines> lines =
+      linesWithoutStep(recordSlotLines(), static_cast<std::size_t>(LB_FireMacroIndex));
+  const std::optional<FireSlot> code = lines ? fireSlotOf(*lines) : std::nullopt;
+  if (!code) {
+    ctx_.host.messageBoxOk(kFireContentError);
+    return false;
+  }
+  setSlot(ctx_.image.fireMacroSlots, recordSlot, *code);
+  LB_FireMacroIndex = std::max(LB_FireMacroIndex - 1, 0);
+  if (static_cast<std::size_t>(LB_FireMacroIndex) + 1 >= lines->size()) LB_FireMacroIndex = -1;
+  selectPreset(selected_);  // the fields follow the slot
+  return true;
+}
+
+bool FireMacros::insertFireStep(FireInsert what, int delay, int x, int y, int count) {
+  if (recorder_.recording() || LB_FireMacroIndex < 0) return false;
+  const std::optional<MacroLines> lines = withFireStep(
+      recordSlotLines(), static_cast<std::size_t>(LB_FireMacroIndex), what, delay, x, y, count);
+  if (!lines) return false;
+  const std::optional<FireSlot> code = fireSlotOf(*lines);
+  if (!code) {
+    ctx_.host.message(kFireSlotFull);
+    return false;
+  }
+  setSlot(ctx_.image.fireMacroSlots, recordSlot, *code);
+  const bool after = what == FireInsert::DelayBack || what == FireInsert::AxisBack ||
+                     what == FireInsert::RepeatStop;
+  LB_FireMacroIndex += after ? 1 : 0;
+  selectPreset(selected_);
+  return true;
+}
+
+void FireMacros::releaseCapture() {
+  if (subscribedTo_) subscribedTo_->unsubscribe(link_);
+  subscribedTo_ = nullptr;
+}
+
 void FireMacros::stopRecording() {
   recorder_.stop();
+  releaseCapture();
   setSlot(ctx_.image.fireMacroSlots, recordSlot, recorder_.slot());
   selectPreset(selected_);
 }

@@ -32,6 +32,10 @@ struct FireMacroHooks {
   std::function<void()> gunCodesChanged;
   /// A fire colour changed the LED palette's working copy.
   std::function<void()> coloursChanged;
+  /// Where the hidden recorder hears the left button; none: events enter only by `leftButton`.
+  std::function<CaptureSource*()> captureSource;
+  /// Whether another recording runs (one at a time).
+  std::function<bool()> recordingElsewhere;
 };
 
 /// One row of the page: a slot of the chosen preset. Each edit holds the text the page shows.
@@ -53,6 +57,9 @@ enum class FireField { Count, X, Y, Delay, XOffset, YOffset };
 class FireMacros : public LeftButtonSink {
  public:
   FireMacros(EditContext ctx, FireMacroHooks hooks = {});
+  ~FireMacros() override;
+  FireMacros(const FireMacros&) = delete;
+  FireMacros& operator=(const FireMacros&) = delete;
 
   // --- options --------------------------------------------------------------------------------
   /// Slot counts of presets 6 and 7 (`Gun6_Num`, `Gun7_Num`), clamped to 1..2 and 1..3.
@@ -154,12 +161,28 @@ class FireMacros : public LeftButtonSink {
   FireDelayMode fireDelayMode = FireDelayMode::Recorded;
   std::string Edt_FireDelay = "10";
   bool recording() const { return recorder_.recording(); }
-  /// `Btn_FireStart`: starts a recording into `recordSlot` (the slot is cleared), or stops it and
-  /// puts the steps into the slot.
+  /// `Btn_FireStart`: starts a recording into `recordSlot` (the slot is cleared) with the
+  /// capture listening, or stops it and puts the steps into the slot. A capture that cannot
+  /// start says why and the slot stays as it was.
   void Btn_FireStartClick();
+  /// The pointer entered (true) or left (false) Record/Stop: left clicks there start and stop
+  /// the recording and are not part of it.
+  void setOverRecordButton(bool over) { link_.setOverRecordButton(over); }
   /// A left-button press or release from the capture while recording; a step that does not fit
   /// the slot ends the recording with the steps that did.
   void leftButton(bool down, std::uint64_t ms) override;
+  /// `LB_FireMacroName`: chooses the slot recordings and the step list work on.
+  void chooseRecordSlot(int slot);
+  /// `LB_FireMacro`: the steps of the chosen slot, and the selected one (-1 for none).
+  MacroLines recordSlotLines() const;
+  int LB_FireMacroIndex = -1;
+  void selectFireStep(int index);
+  /// `Btn_FireDel`: removes the selected step, the left button's press and release together;
+  /// a press or release without its partner is a content error and nothing changes.
+  bool Btn_FireDelClick();
+  /// `Btn_FireInsert`'s OK: puts the chosen step before or after the selected one. A step that
+  /// would take the slot past its 24 bytes is refused with a message; nothing changes.
+  bool insertFireStep(FireInsert what, int delay, int x, int y, int count);
   /// Whether the last recording stopped because the slot was full.
   bool recordingOverflowed() const { return recorder_.overflowed(); }
 
@@ -172,6 +195,7 @@ class FireMacros : public LeftButtonSink {
  private:
   bool confirm(int button, bool storeCode);
   void stopRecording();
+  void releaseCapture();
   void showPart(int part);
   void writeField(int part, FireField field, int value);
   int offsetOf(int slot, bool y) const;
@@ -188,6 +212,8 @@ class FireMacros : public LeftButtonSink {
   std::string customPath_;
   bool lastWriteOk_ = true;
   FireRecorder recorder_;
+  LeftButtonCapture link_{*this};
+  CaptureSource* subscribedTo_ = nullptr;
 };
 
 }  // namespace quill

@@ -9,6 +9,7 @@ namespace quill {
 namespace {
 
 constexpr const char* kContentError = "Macro Content Error";
+constexpr const char* kDamagedStep = "Step %1 of this macro is damaged; nothing was saved.";
 
 int toInt(const std::string& text) {
   try {
@@ -131,6 +132,13 @@ void MacroEditor::setDelayText(std::string_view text) {
 bool MacroEditor::apply(MacroLines lines, int selection) {
   if (!editable()) return false;
   if (lines.empty()) lines.push_back("00");
+  // A line that is no step would be dropped by the encoder and the macro stored short.
+  if (const std::optional<std::size_t> bad = damagedStep(lines)) {
+    std::string message = kDamagedStep;
+    message.replace(message.find("%1"), 2, std::to_string(*bad + 1));
+    host_.message(message);
+    return false;
+  }
   const std::optional<std::vector<std::uint8_t>> code = encodeMacro(lines);
   if (!code) {
     host_.message(text("Str103"));
@@ -149,31 +157,13 @@ bool MacroEditor::apply(MacroLines lines, int selection) {
 bool MacroEditor::Btn_DelClick() {
   if (!editable() || LB_macroIndex < 0 || static_cast<std::size_t>(LB_macroIndex) >= stepCount())
     return false;
-  const std::size_t s = static_cast<std::size_t>(LB_macroIndex) + 1;  // its memo line
-  const std::string& line = mmo_macro[s];
-  const int type = stepType(line);
-  MacroLines lines = mmo_macro;
-  if (type == 1 || type == 2) {
-    const std::string key = keyIdentity(line);
-    std::size_t partner = 0;
-    if (type == 1) {
-      for (std::size_t k = s + 1; k < lines.size() && !partner; ++k)
-        if (stepType(lines[k]) == 2 && keyIdentity(lines[k]) == key) partner = k;
-    } else {
-      for (std::size_t k = s - 1; k >= 1 && !partner; --k)
-        if (stepType(lines[k]) == 1 && keyIdentity(lines[k]) == key) partner = k;
-    }
-    if (!partner) {
-      host_.messageBoxOk(kContentError);
-      return false;
-    }
-    // The later line first, so the earlier one keeps its place.
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(std::max(s, partner)));
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(std::min(s, partner)));
-  } else {
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(s));
+  std::optional<MacroLines> lines =
+      linesWithoutStep(mmo_macro, static_cast<std::size_t>(LB_macroIndex));
+  if (!lines) {
+    host_.messageBoxOk(kContentError);
+    return false;
   }
-  return apply(std::move(lines), std::max(LB_macroIndex - 1, 0));
+  return apply(std::move(*lines), std::max(LB_macroIndex - 1, 0));
 }
 
 void MacroEditor::Btn_EditClick() {
@@ -309,6 +299,7 @@ void MacroEditor::Btn_CancelClick() {
   insert.visible = false;
   reloadEntry();
   LB_macroTopIndex = insert.rememberedTop;
+  ++topIndexRestores;
   LB_macroIndex =
       insert.rememberedSelection < static_cast<int>(stepCount()) ? insert.rememberedSelection : -1;
   changed();

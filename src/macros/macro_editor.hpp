@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -97,6 +98,8 @@ class MacroEditor {
   /// `LB_macro`: the selected step (-1 for none) and the first step in view.
   int LB_macroIndex = -1;
   int LB_macroTopIndex = 0;
+  /// Counts the times `LB_macroTopIndex` was set back (Cancel): the list then scrolls to it.
+  int topIndexRestores = 0;
   /// `Gb_Delay`: the delay option recordings use, and `Edt_Delay` for the Default option.
   DelayOption Gb_Delay = DelayOption::Record;
   std::string Edt_Delay = "50";

@@ -254,4 +254,35 @@ std::string clampNumberText(std::string_view text, int lo, int hi) {
   return std::to_string(std::clamp<long long>(value, lo, hi));
 }
 
+std::optional<MacroLines> linesWithoutStep(const MacroLines& lines, std::size_t step) {
+  const std::size_t s = step + 1;  // its memo line
+  if (s >= lines.size()) return std::nullopt;
+  const int type = stepType(lines[s]);
+  MacroLines out = lines;
+  if (type == 1 || type == 2) {
+    const std::string key = keyIdentity(lines[s]);
+    std::size_t partner = 0;
+    if (type == 1) {
+      for (std::size_t k = s + 1; k < lines.size() && !partner; ++k)
+        if (stepType(lines[k]) == 2 && keyIdentity(lines[k]) == key) partner = k;
+    } else {
+      for (std::size_t k = s - 1; k >= 1 && !partner; --k)
+        if (stepType(lines[k]) == 1 && keyIdentity(lines[k]) == key) partner = k;
+    }
+    if (!partner) return std::nullopt;
+    // The later line first, so the earlier one keeps its place.
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(std::max(s, partner)));
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(std::min(s, partner)));
+  } else {
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(s));
+  }
+  return out;
+}
+
+std::optional<std::size_t> damagedStep(const MacroLines& lines) {
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    if (stepType(lines[i]) < 0) return i - 1;
+  return std::nullopt;
+}
+
 }  // namespace quill

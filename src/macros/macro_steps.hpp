@@ -41,6 +41,12 @@ std::string keyStepName(std::uint8_t usage);
 /// " CODE:" tail. Press and release of one key share it.
 std::string keyIdentity(std::string_view line);
 
+/// The lines without step `step` (memo line step + 1); a key's press goes with its release.
+/// Nothing when the step is not there or a press or release has no partner.
+std::optional<MacroLines> linesWithoutStep(const MacroLines& lines, std::size_t step);
+/// The first step whose line does not start with its type digit; nothing when all do.
+std::optional<std::size_t> damagedStep(const MacroLines& lines);
+
 /// A decoded macro: its lines and the delay option read from its first four delays.
 struct DecodedMacro {
   MacroLines lines{"00"};

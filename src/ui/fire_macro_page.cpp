@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "app/editor.hpp"
+#include "ui/fire_recorder_panel.hpp"
 
 namespace quill {
 
@@ -20,6 +21,8 @@ constexpr int kFieldWidth = 60, kFieldHeight = 22;
 constexpr int kFirstColumn = 366, kColumnStep = 70, kFirstRow = 186, kRowStep = 40;
 constexpr int kColourColumn = 798;
 constexpr int kRowLeft = 300;  // where the panel's row names begin
+// The hidden recorder covers the recoil picture's panel, inside its border.
+constexpr QRect kRecorder(298, 379, 542, 203);
 
 /// A field of the page: digits, and "-" where the value is signed.
 class FireEdit : public TIntEdit {
@@ -173,6 +176,10 @@ void FireMacroPage::build() {
     });
   }
   styleFields();
+
+  recorder_ = new FireRecorderPanel(editor_, texts_, this);
+  recorder_->setGeometry(kRecorder);
+  recorder_->hide();
 }
 
 void FireMacroPage::styleFields() {
@@ -226,6 +233,7 @@ void FireMacroPage::applyTexts(int language) {
     b->setCaptionText(qs(texts_.LanguageText(language, "Str620")));
   if (SkinButton* b = ownButtons().value("FireExit"))
     b->setCaptionText(qs(texts_.LanguageText(language, "Str621")));
+  if (recorder_) recorder_->applyTexts(language);
 }
 
 void FireMacroPage::draw() {
@@ -257,6 +265,7 @@ void FireMacroPage::draw() {
     rowCover_[part - 1]->setVisible(!p.visible);
   }
   keepLeft_->setPicture(qs(fm.keepLeftPicture()));
+  recorder_->draw();
 }
 
 void FireMacroPage::pickColour(int part) {

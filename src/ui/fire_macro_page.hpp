@@ -12,6 +12,8 @@
 
 namespace quill {
 
+class FireRecorderPanel;
+
 /// Page 6 (`gbPage6`), fire macros and gun presets, reached from the key picker's Fire Macro
 /// row. The seven presets down the left, three rows of slot fields (repeat count, move, offsets,
 /// delay, colour), the keep-left switch, Confirm and Cancel. It draws from the fire macros'
@@ -48,6 +50,7 @@ class FireMacroPage : public SkinnedPage {
   QLabel* keepLeftLabel_ = nullptr;
   QColor fieldFont_{0, 128, 0}, fieldBack_{20, 24, 31}, fieldBorder_{45, 114, 189};
   QHash<QObject*, std::function<void()>> clicks_;
+  FireRecorderPanel* recorder_ = nullptr;  // the hidden recorder, over the recoil picture
 };
 
 }  // namespace quill

@@ -5,15 +5,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/editor.hpp"
+#include "ui/step_list.hpp"
 #include "ui/window_capture.hpp"
 
 namespace quill {
@@ -22,7 +22,9 @@ namespace {
 
 // The byte view has no place of its own in the layouts: it sits under the delay options, where
 // the insert group stands while it is open.
-constexpr QRect kHexView(688, 352, 206, 86);
+constexpr QRect kHexView(688, 352, 206, 56);
+// Save Macros stands under the byte view.
+constexpr QPoint kSaveMacro(740, 414);
 // The group boxes: the insert background picture is 207 x 162 and sits 10 pixels in.
 constexpr QSize kDelayGroup(206, 92);
 constexpr QSize kInsertGroup(226, 172);  // room for Cancel at the layout's place
@@ -33,110 +35,10 @@ QString rgb(const QColor& c) {
   return QString("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-/// The picture of a step type: 20 x 20, drawn once.
-QPixmap stepIcon(int type) {
-  static QHash<int, QPixmap> cache;
-  if (const auto it = cache.constFind(type); it != cache.constEnd()) return *it;
-  QPixmap pm(20, 20);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor blue(0x3A, 0x9B, 0xDC), green(0x4C, 0xC3, 0x8A), amber(0xF0, 0xA2, 0x3B),
-      violet(0xA8, 0x7B, 0xE0), grey(0x9A, 0xA4, 0xB2);
-  switch (type) {
-    case 0: {  // a clock
-      p.setPen(QPen(grey, 1.6));
-      p.drawEllipse(QRectF(3, 3, 14, 14));
-      p.drawLine(QPointF(10, 10), QPointF(10, 5.5));
-      p.drawLine(QPointF(10, 10), QPointF(13.5, 11.5));
-      break;
-    }
-    case 1:    // key down
-    case 2: {  // key up
-      const bool down = type == 1;
-      p.setPen(Qt::NoPen);
-      p.setBrush(down ? green : amber);
-      QPainterPath arrow;
-      if (down) {
-        arrow.addRect(8, 3, 4, 7);
-        arrow.moveTo(4, 10);
-        arrow.lineTo(16, 10);
-        arrow.lineTo(10, 17);
-      } else {
-        arrow.addRect(8, 10, 4, 7);
-        arrow.moveTo(4, 10);
-        arrow.lineTo(16, 10);
-        arrow.lineTo(10, 3);
-      }
-      arrow.closeSubpath();
-      p.drawPath(arrow.simplified());
-      break;
-    }
-    case 3:
-    case 4:
-    case 5:
-    case 6: {  // a pointer move: a cross of arrows
-      p.setPen(QPen(blue, 1.8));
-      p.drawLine(QPointF(10, 3), QPointF(10, 17));
-      p.drawLine(QPointF(3, 10), QPointF(17, 10));
-      p.setPen(Qt::NoPen);
-      p.setBrush(blue);
-      p.drawPolygon(QPolygonF({QPointF(10, 1), QPointF(13, 5), QPointF(7, 5)}));
-      p.drawPolygon(QPolygonF({QPointF(10, 19), QPointF(13, 15), QPointF(7, 15)}));
-      p.drawPolygon(QPolygonF({QPointF(1, 10), QPointF(5, 7), QPointF(5, 13)}));
-      p.drawPolygon(QPolygonF({QPointF(19, 10), QPointF(15, 7), QPointF(15, 13)}));
-      break;
-    }
-    case 7:
-    case 8: {  // the brackets around a repeated block
-      p.setPen(QPen(violet, 2.0));
-      if (type == 7) {
-        p.drawPolyline(QPolygonF({QPointF(9, 3), QPointF(5, 3), QPointF(5, 17), QPointF(9, 17)}));
-        p.setPen(Qt::NoPen);
-        p.setBrush(violet);
-        p.drawPolygon(QPolygonF({QPointF(10, 6), QPointF(16, 10), QPointF(10, 14)}));
-      } else {
-        p.drawPolyline(
-            QPolygonF({QPointF(11, 3), QPointF(15, 3), QPointF(15, 17), QPointF(11, 17)}));
-        p.setPen(Qt::NoPen);
-        p.setBrush(violet);
-        p.drawRect(QRectF(5, 7, 5, 6));
-      }
-      break;
-    }
-    default:
-      p.setPen(QPen(grey, 1.4));
-      p.drawRect(QRectF(4, 4, 12, 12));
-      break;
-  }
-  p.end();
-  cache.insert(type, pm);
-  return pm;
-}
-
 /// Rows of the name lists: the layout's row height.
 class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-    return {QStyledItemDelegate::sizeHint(o, i).width(), kRowHeight};
-  }
-};
-
-/// Draws a step as the list shows it: its picture stretched to the row, its text 35 pixels in.
-class StepDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-    const bool selected = o.state & QStyle::State_Selected;
-    if (selected) p->fillRect(o.rect, o.palette.highlight());
-    const QPixmap icon = stepIcon(i.data(Qt::UserRole).toInt());
-    p->drawPixmap(QRect(o.rect.x() + 4, o.rect.y(), o.rect.height(), o.rect.height()), icon);
-    p->setPen(selected ? o.palette.highlightedText().color() : o.palette.text().color());
-    p->setFont(o.font);
-    p->drawText(o.rect.adjusted(35, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                i.data(Qt::DisplayRole).toString());
-  }
   QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
     return {QStyledItemDelegate::sizeHint(o, i).width(), kRowHeight};
   }
@@ -238,6 +140,10 @@ void MacroPage::build() {
   mouse_ = makeList(kListNames[1]);
   steps_ = makeList(kListNames[2]);
   steps_->setItemDelegate(new StepDelegate(steps_));
+  // One step per scroll position: the scroll bar's value is the top index the editor keeps.
+  steps_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  connect(steps_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [&ed](int top) { ed.LB_macroTopIndex = top; });
 
   hex_ = new QPlainTextEdit(this);
   hex_->setObjectName("mmo_wrscript");
@@ -253,6 +159,11 @@ void MacroPage::build() {
     connect(b, &SkinButton::left, b, [b] { b->setPicture("MacroS_01"); });
   }
   connect(create, &SkinButton::clicked, this, [&m] { m.Btn_NewMacroClick(); });
+  SkinButton* save = addOwnButton("SaveMacro");
+  save->setPicture("MacroS_01");
+  connect(save, &SkinButton::entered, save, [save] { save->setPicture("MacroS_02"); });
+  connect(save, &SkinButton::left, save, [save] { save->setPicture("MacroS_01"); });
+  connect(save, &SkinButton::clicked, this, [&m] { m.Btn_SaveMacroClick(); });
   wireRecordButton(record, [this] { editor_.recorder.Btn_StartClick(); });
 
   // The delay options of recordings.
@@ -374,6 +285,7 @@ void MacroPage::build() {
   steps_->setGeometry(482, 172, 190, 326);
   create->place(740, 172);
   record->place(740, 208);
+  save->place(kSaveMacro.x(), kSaveMacro.y());
   delayGroup_->move(688, 252);
   placeRows(delay_, 14, 26, 26);
   delayEdit_->move(134, 49);
@@ -503,6 +415,8 @@ void MacroPage::applyTexts(int language) {
   };
   ownButtons().value("New")->setCaptionText(t("Str432"));
   ownButtons().value("Start")->setCaptionText(t("Str400"));
+  // Its caption is the same in every language.
+  ownButtons().value("SaveMacro")->setCaptionText(QString::fromUtf8("保存记录"));
   const char* const kOptionKeys[3] = {"Str414", "Str415", "Str416"};
   for (int k = 0; k < 3; ++k) {
     delay_.caption[k]->setText(t(kOptionKeys[k]));
@@ -668,31 +582,30 @@ void MacroPage::drawLists() {
   QStringList mouseNames;
   for (const MacroListEntry& e : m.deviceList) mouseNames << qs(e.name);
   fill(mouse_, mouseNames, {}, m.LB_MacroNameIndex);
-  QStringList stepTexts;
-  QList<int> types;
-  for (std::size_t i = 0; i < ed.stepCount(); ++i) {
-    const StepLook look = ed.step(i);
-    stepTexts << qs(look.text);
-    types << look.type;
+  // Cancel of an insertion scrolls the list back where it stood when the insertion opened;
+  // filling the list anew scrolls it to the top first, so the place is taken before.
+  const int top = ed.LB_macroTopIndex;
+  showSteps(steps_, ed.mmo_macro, ed.LB_macroIndex);
+  if (ed.topIndexRestores != shownTopRestores_) {
+    shownTopRestores_ = ed.topIndexRestores;
+    steps_->doItemsLayout();  // the scroll range follows the new items now, not later
+    steps_->verticalScrollBar()->setValue(top);
   }
-  fill(steps_, stepTexts, types, ed.LB_macroIndex);
   hex_->setPlainText(qs(ed.mmo_wrscript));
 
-  // While an insertion is open the mouse's list, New Macro and Record wait.
+  // While an insertion is open the mouse's list, New Macro and Record wait; while recording
+  // the lists, New Macro and Save Macros wait and Record shows Stop.
   const bool inserting = ed.insert.visible;
-  mouse_->setEnabled(!inserting);
-  ownButtons().value("New")->setEnabled(!inserting && m.library.canCreate());
-  ownButtons().value("Start")->setEnabled(!inserting);
-  // While recording the lists and New Macro wait; Record shows Stop.
   const Recorder& rec = editor_.recorder;
-  if (rec.recording()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{library_, mouse_, steps_})
-      w->setEnabled(false);
-    ownButtons().value("New")->setEnabled(false);
-  } else {
-    library_->setEnabled(true);
-    steps_->setEnabled(true);
-  }
+  const bool recording = rec.recording();
+  setEnabledLook(library_, !recording);
+  setEnabledLook(mouse_, !inserting && !recording);
+  setEnabledLook(steps_, !recording);
+  setEnabledLook(ownButtons().value("New"), !inserting && !recording && m.library.canCreate());
+  setEnabledLook(ownButtons().value("Start"), !inserting);
+  setEnabledLook(ownButtons().value("SaveMacro"), !recording && editor_.mouseOpen());
+  // The insert group reaches down to it; like the byte view it waits under the group.
+  ownButtons().value("SaveMacro")->setVisible(!inserting);
   ownButtons().value("Start")->setCaptionText(qs(rec.Btn_StartCaption()));
 }
 
@@ -705,7 +618,7 @@ void MacroPage::drawDelayGroup() {
     delay_.radio[k]->setPicture(ed.Gb_Delay == kOptions[k] ? "RdS_E" : "RdS_D");
   showText(delayEdit_, ed.Edt_Delay);
   delayEdit_->setEnabled(ed.Gb_Delay == DelayOption::Default);
-  delayGroup_->setEnabled(!editor_.recorder.recording());
+  setEnabledLook(delayGroup_, !editor_.recorder.recording());
 }
 
 void MacroPage::drawInsertGroup() {

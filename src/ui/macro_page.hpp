@@ -86,6 +86,7 @@ class MacroPage : public SkinnedPage {
   QFrame* stepPopup_ = nullptr;  // Pnl_DevContent
   QHash<QString, QPushButton*> popupButtons_;
   QHash<QObject*, std::function<void()>> clicks_;
+  int shownTopRestores_ = 0;  // the editor's scroll-back requests the list has followed
   // The layout's colours of the page's lists, fields and text buttons.
   QColor listBack_{31, 31, 31};
   QColor fieldBorder_{58, 68, 84};

@@ -115,5 +115,110 @@ TEST(FireRecorder, RecordsIntoTheChosenSlotOfThePage) {
   EXPECT_EQ(fireSlotLength(slotOf(slots, 4)), 24u);
 }
 
+FireSlot slotBytes(std::initializer_list<std::uint8_t> bytes) {
+  FireSlot s{};
+  std::copy(bytes.begin(), bytes.end(), s.begin());
+  return s;
+}
+
+TEST(FireSlotSteps, LinesStopAtTheFirstByteThatIsNoFireOpcode) {
+  struct Case {
+    const char* name;
+    FireSlot slot;
+    MacroLines steps;
+  };
+  const Case cases[] = {
+      {"the default slot 0",
+       slotBytes({0xA1, 0xFE, 0x00, 0x01, 0xFD, 0x00, 0x04, 0x00, 0x01, 0xFE, 0x00, 0x28, 0xFC,
+                  0x21, 0xFE, 0x00, 0x01, 0x00}),
+       {"1 LeftKey CODE:00A1", "0 1", "7 FD00", "3 040001", "0 40", "8 FC", "2 LeftKey CODE:0021",
+        "0 1"}},
+      {"a key press ends the walk",
+       slotBytes({0xA1, 0x82, 0x04, 0x21, 0x00}),
+       {"1 LeftKey CODE:00A1"}},
+      {"a move cut by the slot's end",
+       [] {
+         FireSlot s{};
+         s.fill(0xFC);
+         s[22] = 0x04;
+         return s;
+       }(),
+       MacroLines(22, "8 FC")},
+      {"empty", FireSlot{}, {}},
+  };
+  for (const Case& c : cases) {
+    const MacroLines lines = fireSlotLines(c.slot);
+    ASSERT_FALSE(lines.empty()) << c.name;
+    EXPECT_EQ(MacroLines(lines.begin() + 1, lines.end()), c.steps) << c.name;
+  }
+}
+
+TEST(FireSlotSteps, LinesBecomeASlotOnlyWhenTheyAreFireStepsThatFit) {
+  const FireSlot dflt = slotBytes({0xA1, 0xFE, 0x00, 0x01, 0xFD, 0x00, 0x04, 0x00, 0x01, 0xFE, 0x00,
+                                   0x28, 0xFC, 0x21, 0xFE, 0x00, 0x01, 0x00});
+  EXPECT_EQ(fireSlotOf(fireSlotLines(dflt)), dflt) << "the round trip";
+  struct Case {
+    const char* name;
+    MacroLines lines;
+    bool fits;
+  };
+  MacroLines full{"00"}, over{"00"};
+  for (int i = 0; i < 23; ++i) full.push_back("8 FC");
+  over = full;
+  over.push_back("8 FC");
+  const Case cases[] = {
+      {"23 steps and the 0x00", full, true},
+      {"one byte more", over, false},
+      {"a key step", {"00", "1 A CODE:8204"}, false},
+      {"a line without its type digit", {"00", "FE0001"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fireSlotOf(c.lines).has_value(), c.fits) << c.name;
+}
+
+TEST(FireSlotSteps, InsertionsGoBeforeOrAfterTheStepWithClampedValues) {
+  const MacroLines lines{"00", "1 LeftKey CODE:00A1", "2 LeftKey CODE:0021"};
+  struct Case {
+    FireInsert what;
+    std::size_t step;
+    MacroLines steps;
+  };
+  const Case cases[] = {
+      {FireInsert::DelayFront, 1, {"1 LeftKey CODE:00A1", "0 65535", "2 LeftKey CODE:0021"}},
+      {FireInsert::DelayBack, 1, {"1 LeftKey CODE:00A1", "2 LeftKey CODE:0021", "0 65535"}},
+      {FireInsert::AxisFront, 0, {"3 04FF7F", "1 LeftKey CODE:00A1", "2 LeftKey CODE:0021"}},
+      {FireInsert::AxisBack, 0, {"1 LeftKey CODE:00A1", "3 04FF7F", "2 LeftKey CODE:0021"}},
+      {FireInsert::RepeatStart, 1, {"1 LeftKey CODE:00A1", "7 FD00", "2 LeftKey CODE:0021"}},
+      {FireInsert::RepeatStop, 0, {"1 LeftKey CODE:00A1", "8 FC", "2 LeftKey CODE:0021"}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<MacroLines> out = withFireStep(lines, c.step, c.what, 70000, -1, 300, -5);
+    ASSERT_TRUE(out) << static_cast<int>(c.what);
+    EXPECT_EQ(MacroLines(out->begin() + 1, out->end()), c.steps) << static_cast<int>(c.what);
+  }
+  EXPECT_FALSE(withFireStep(lines, 2, FireInsert::DelayFront, 5, 0, 0, 0)) << "no such step";
+}
+
+TEST(FireSlotSteps, TheCaptureAdapterPassesOnlyLeftButtonsAwayFromRecordStop) {
+  struct Log : LeftButtonSink {
+    std::vector<std::string> events;
+    void leftButton(bool down, std::uint64_t ms) override {
+      events.push_back((down ? "down " : "up ") + std::to_string(ms));
+    }
+  } log;
+  LeftButtonCapture link(log);
+  int told = 0;
+  link.afterEvent = [&told] { ++told; };
+  link.capture(CaptureEvent::mouse(CaptureButton::Left, true, 10));
+  link.capture(CaptureEvent::mouse(CaptureButton::Right, true, 11));
+  link.capture(CaptureEvent::key(0x41, true, 12));
+  link.capture(CaptureEvent::mouse(CaptureButton::Left, false, 20));
+  link.setOverRecordButton(true);
+  link.capture(CaptureEvent::mouse(CaptureButton::Left, true, 30));  // the click on Stop
+  link.setOverRecordButton(false);
+  link.capture(CaptureEvent::mouse(CaptureButton::Left, false, 31));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"down 10", "up 20"}));
+  EXPECT_EQ(told, 2);
+}
+
 }  // namespace
 }  // namespace quill

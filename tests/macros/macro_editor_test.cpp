@@ -191,6 +191,22 @@ TEST_F(MacroEditing, AChangePastTheEntrysSizeIsRefusedAndNothingChanges) {
   EXPECT_EQ(file(), before);
 }
 
+TEST_F(MacroEditing, AStepLineWithoutItsTypeDigitIsRefusedAndNothingIsWritten) {
+  show(kAaTwice);
+  const Bytes before = file();
+  rig.host.clearMessages();
+  // A press whose type digit got lost: encoding would drop it and store the release alone.
+  MacroLines lines = ed().mmo_macro;
+  lines[3] = "A CODE:8204";
+  EXPECT_FALSE(ed().apply(lines, 0));
+  ASSERT_EQ(rig.host.messages().size(), 1u);
+  EXPECT_NE(rig.host.messages()[0].find("Step 3"), std::string::npos) << rig.host.messages()[0];
+  EXPECT_EQ(stored(), kAaTwice);
+  EXPECT_EQ(file(), before);
+  EXPECT_EQ(ed().stepCount(), 4u);
+  EXPECT_EQ(ed().mmo_macro[3], "1 A CODE:8204");
+}
+
 TEST_F(MacroEditing, EditReplacesDelaysAndKeysThroughTheDialogs) {
   show({0xFE, 0x00, 0x32, 0x82, 0x04, 0x00});
   ed().selectStep(0);
@@ -219,7 +235,9 @@ TEST_F(MacroEditing, CancelThrowsAwayRecordedStepsAndRestoresTheView) {
   EXPECT_THAT(steps(), ElementsAre("8 FC", "1 A CODE:8204", "2 A CODE:0204", "8 FC"));
   ed().LB_macroIndex = 3;
   ed().LB_macroTopIndex = 2;
+  const int restores = ed().topIndexRestores;
   ed().Btn_CancelClick();
+  EXPECT_EQ(ed().topIndexRestores, restores + 1) << "the list is told to scroll back";
   EXPECT_THAT(steps(), ElementsAre("8 FC", "8 FC"));
   EXPECT_EQ(ed().LB_macroIndex, 1);
   EXPECT_EQ(ed().LB_macroTopIndex, 1);

@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
 
 #include "app/editor.hpp"
+#include "device/simulated_mouse.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 
@@ -186,6 +188,75 @@ class MacroPageTest : public QObject {
     QCOMPARE(control<QListWidget>("LB_macro")->currentRow(), 2);
     QCOMPARE(readFile(libraryFile() + ".bak"), before);
     QCOMPARE(readFile(libraryFile()), library().bytes());
+  }
+
+  void saveMacrosWritesTheProfilesAndTheStoreToTheMouse() {
+    showPage();
+    auto* save = control<SkinButton>("Img_SaveMacro");
+    QVERIFY(save && save->isVisible() && save->isEnabled());
+    QCOMPARE(save->caption()->text(), QString::fromUtf8("保存记录"));
+    // A code changed in the working image only: Save takes it to the mouse.
+    auto& game = editor().image.profileSection(1);
+    game[8] = 0x10;
+    game[9] = 0x02;
+    game[10] = 0x00;
+    game[11] = 0x00;
+    QVERIFY(parts->sim->image()[0x0C0 + 49 + 8] != 0x10);
+    click(save->caption());
+    const auto block = editor().image.profileBlock();  // with its new check bytes
+    const std::vector<std::uint8_t> mouse = parts->sim->image();
+    QVERIFY(std::equal(block.begin(), block.end(), mouse.begin() + 0x0C0));
+    QVERIFY(messages.isEmpty());
+  }
+
+  void cancelScrollsTheStepListBackWhereItStood() {
+    QCOMPARE(library().create("Long"), LibraryResult::Done);
+    Bytes pauses;
+    for (int i = 1; i <= 60; ++i) pauses.insert(pauses.end(), {0xFE, 0x00, std::uint8_t(i)});
+    pauses.push_back(0x00);
+    QCOMPARE(library().setCode(0, pauses), LibraryResult::Done);
+    editor().ReFindDev();
+    click(control<QLabel>("Btn_Macro_1"));
+    clickRow(control<QListWidget>("LB_PCMacroName"), 0);
+    auto* steps = control<QListWidget>("LB_macro");
+    QCOMPARE(steps->count(), 60);
+    steps->doItemsLayout();
+    steps->verticalScrollBar()->setValue(40);  // the user scrolls down
+    clickRow(steps, 44, Qt::RightButton);
+    click(control<QPushButton>("Btn_Insert"));
+    emit control<QComboBox>("CB_Insert")->activated(int(InsertChoice::KeyFront));
+    // Steps recorded into the insertion fill the list anew; Cancel throws them away again.
+    editor().macros.editor.insertRecordedLines({"1 A CODE:8204", "2 A CODE:0204"});
+    QCOMPARE(steps->count(), 62);
+    steps->verticalScrollBar()->setValue(0);
+    click(control<SkinButton>("Img_Cancel")->caption());
+    QCOMPARE(steps->count(), 60);
+    QCOMPARE(steps->currentRow(), 44);
+    QCOMPARE(steps->verticalScrollBar()->value(), 40);
+    QCOMPARE(steps->indexAt(QPoint(2, 2)).row(), 40);
+  }
+
+  void recordingFadesTheControlsItDisables() {
+    showPage();
+    clickRow(control<QListWidget>("LB_PCMacroName"), 1);
+    QWidget* page = window->page(4);
+    QWidget* const faded[] = {control("LB_PCMacroName"), control("Img_New"),
+                              control("Img_SaveMacro")};
+    QList<QImage> before;
+    for (QWidget* w : faded) before << page->grab(w->geometry()).toImage();
+    click(control<SkinButton>("Img_Start")->caption());
+    QVERIFY(editor().recorder.recording());
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(!faded[i]->isEnabled(), qPrintable(faded[i]->objectName()));
+      QVERIFY2(page->grab(faded[i]->geometry()).toImage() != before[i],
+               qPrintable(faded[i]->objectName() + " looks the same"));
+    }
+    click(control<SkinButton>("Img_Start")->caption());
+    QVERIFY(!editor().recorder.recording());
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(faded[i]->isEnabled());
+      QCOMPARE(page->grab(faded[i]->geometry()).toImage(), before[i]);
+    }
   }
 
   void rendersInEveryLanguage() {
