@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "buttons/macro_source.hpp"
 #include "image/edit_context.hpp"
 #include "macros/input_dialogs.hpp"
 #include "macros/macro_code.hpp"
 #include "macros/macro_editor.hpp"
-#include "macros/macro_source.hpp"
 #include "macros/macro_stores.hpp"
 #include "macros/pc_library.hpp"
 
