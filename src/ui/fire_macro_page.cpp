@@ -36,24 +36,6 @@ class FireEdit : public TIntEdit {
   FireField field_;
 };
 
-const std::string& shownText(const FirePart& p, FireField f) {
-  switch (f) {
-    case FireField::Count:
-      return p.Edt_FireCnt;
-    case FireField::X:
-      return p.Edt_FireX;
-    case FireField::Y:
-      return p.Edt_FireY;
-    case FireField::Delay:
-      return p.Edt_FireTime;
-    case FireField::XOffset:
-      return p.Edt_FireXOffset;
-    case FireField::YOffset:
-      break;
-  }
-  return p.Edt_FireYOffset;
-}
-
 QLabel* clickLabel(const QString& name, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
@@ -248,7 +230,7 @@ void FireMacroPage::draw() {
     for (int f = 0; f < kFields; ++f) {
       TIntEdit* edit = fields_[part - 1][f];
       edit->setVisible(p.visible);
-      const QString text = qs(shownText(p, kFieldOrder[f]));
+      const QString text = qs(fieldText(p, kFieldOrder[f]));
       // Only a text that differs is put back, so typing keeps its cursor.
       if (edit->text() != text && !(edit->hasFocus() && text == "-")) {
         const QSignalBlocker block(edit);
