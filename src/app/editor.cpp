@@ -18,6 +18,17 @@ namespace {
 constexpr int kDevTimerMs = 3500;
 constexpr std::size_t kBlock = 2048;
 
+/// Around a run of writes: the presence poll stopped and the busy window shown, then the
+/// other way round.
+void pollPausedBusy(Host& host) {
+  host.stopTimer(TimerId::DevTimer);
+  host.showBusy();
+}
+void busyDonePollResumed(Host& host) {
+  host.hideBusy();
+  host.startTimer(TimerId::DevTimer, kDevTimerMs);
+}
+
 /// The built-in English texts, for an editor that was given no language of its own.
 std::string englishText(std::string_view key) {
   static const LanguageTexts texts = LanguageTexts::fromResourceStore();
@@ -797,14 +808,8 @@ FirmwareOutcome Editor::programPatchFile(const PatchFile& file,
 
 MacroHooks Editor::macroHooks() {
   MacroHooks h;
-  h.beforeWrites = [this] {
-    host_.stopTimer(TimerId::DevTimer);
-    host_.showBusy();
-  };
-  h.afterWrites = [this] {
-    host_.hideBusy();
-    host_.startTimer(TimerId::DevTimer, kDevTimerMs);
-  };
+  h.beforeWrites = [this] { pollPausedBusy(host_); };
+  h.afterWrites = [this] { busyDonePollResumed(host_); };
   h.noteMacroButtons = [this] { buttons.InitKeysParameters(); };
   h.repointMacroButtons = [this](int removed) { buttons.RefreshKeysParameters(removed); };
   h.listChanged = [this] {
@@ -832,14 +837,8 @@ FireMacroHooks Editor::fireMacroHooks() {
   };
   h.captureSource = [this] { return recorder.source(); };
   h.recordingElsewhere = [this] { return recorder.recording(); };
-  h.beforeWrites = [this] {
-    host_.stopTimer(TimerId::DevTimer);
-    host_.showBusy();
-  };
-  h.afterWrites = [this] {
-    host_.hideBusy();
-    host_.startTimer(TimerId::DevTimer, kDevTimerMs);
-  };
+  h.beforeWrites = [this] { pollPausedBusy(host_); };
+  h.afterWrites = [this] { busyDonePollResumed(host_); };
   h.gunCodesChanged = [this] {
     // The button map reads the custom codes and the script list through the macros.
     macros.gunCodes.reset();

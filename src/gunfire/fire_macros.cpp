@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "base/data_folder.hpp"
 #include "base/file_io.hpp"
@@ -25,7 +26,18 @@ bool signedField(FireField f) {
          f == FireField::YOffset;
 }
 
-std::string& fieldText(FirePart& p, FireField f) {
+std::string slotFilePath(const std::string& orgPath, const std::string& dataDir) {
+  // Beside the PC macro library: a folder chosen for this run, else the layout's folder as
+  // written, else the user's data folder.
+  if (dataDir.empty() && !orgPath.empty()) return orgPath + std::string(kCustomGunFileName);
+  const std::string folder = dataDir.empty() ? dataFolder() : dataDir;
+  if (folder.empty()) return {};
+  return (std::filesystem::path(folder) / kCustomGunFileName).string();
+}
+
+}  // namespace
+
+const std::string& fieldText(const FirePart& p, FireField f) {
   switch (f) {
     case FireField::Count:
       return p.Edt_FireCnt;
@@ -43,16 +55,9 @@ std::string& fieldText(FirePart& p, FireField f) {
   return p.Edt_FireYOffset;
 }
 
-std::string slotFilePath(const std::string& orgPath, const std::string& dataDir) {
-  // Beside the PC macro library: a folder chosen for this run, else the layout's folder as
-  // written, else the user's data folder.
-  if (dataDir.empty() && !orgPath.empty()) return orgPath + std::string(kCustomGunFileName);
-  const std::string folder = dataDir.empty() ? dataFolder() : dataDir;
-  if (folder.empty()) return {};
-  return (std::filesystem::path(folder) / kCustomGunFileName).string();
+std::string& fieldText(FirePart& p, FireField f) {
+  return const_cast<std::string&>(fieldText(std::as_const(p), f));
 }
-
-}  // namespace
 
 FireMacros::FireMacros(EditContext ctx, FireMacroHooks hooks)
     : ctx_(std::move(ctx)), hooks_(std::move(hooks)) {

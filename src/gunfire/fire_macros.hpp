@@ -50,6 +50,10 @@ struct FirePart {
 /// Which field of a part an edit changes.
 enum class FireField { Count, X, Y, Delay, XOffset, YOffset };
 
+/// The text a part's edit for `f` holds.
+const std::string& fieldText(const FirePart& p, FireField f);
+std::string& fieldText(FirePart& p, FireField f);
+
 /// Fire macros and gun presets: the ten 24-byte fire slots (working copy in the image, copied to
 /// the device copy on Confirm), the seven presets of the fire-macro page, the gun codes buttons
 /// get from them, the slot-file import, the custom gun codes kept in "Fire Macro.bin" and the

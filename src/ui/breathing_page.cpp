@@ -1,7 +1,5 @@
 #include "ui/breathing_page.hpp"
 
-#include <QColorDialog>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "app/editor.hpp"
@@ -40,42 +38,19 @@ QString withoutColon(std::string_view term) {
   return s;
 }
 
-QLabel* clickLabel(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setCursor(Qt::PointingHandCursor);
-  l->setAttribute(Qt::WA_TranslucentBackground);
-  return l;
-}
-
 }  // namespace
 
 BreathingPage::BreathingPage(Editor& editor, const LanguageTexts& texts, QWidget* parent)
     : SkinnedPage(3, editor, texts, parent) {
-  chooseColour = [](const QColor& initial, QWidget* owner) -> std::optional<QColor> {
-    const QColor c = QColorDialog::getColor(initial, owner);
-    if (!c.isValid()) return std::nullopt;
-    return c;
-  };
+  chooseColour = askColour;
 }
 
 void BreathingPage::onClick(QWidget* w, std::function<void()> action) {
-  clicks_.insert(w, std::move(action));
-  w->installEventFilter(this);
+  clicks_.add(w, this, std::move(action));
 }
 
 bool BreathingPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const auto it = clicks_.constFind(watched);
-    // A switched-off control takes no click (its event still passes through here).
-    if (it != clicks_.constEnd() && static_cast<QWidget*>(watched)->isEnabled()) {
-      // Copied: the handler may redraw the page.
-      const std::function<void()> action = it.value();
-      action();
-      return true;
-    }
-  }
+  if (clicks_.handle(watched, event)) return true;
   return SkinnedPage::eventFilter(watched, event);
 }
 

@@ -2,12 +2,12 @@
 
 #include <QColor>
 #include <QFrame>
-#include <QHash>
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "ui/edits.hpp"
+#include "ui/page_parts.hpp"
 #include "ui/page_widget.hpp"
 
 namespace quill {
@@ -70,7 +70,7 @@ class BreathingPage : public SkinnedPage {
   std::array<QLabel*, kColours> colourFill_{};
   std::array<SkinPicture*, kColours> colourFrame_{};
   std::array<QLabel*, kColours> colourClick_{};
-  QHash<QObject*, std::function<void()>> clicks_;
+  ClickActions clicks_;
 };
 
 }  // namespace quill

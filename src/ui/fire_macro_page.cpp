@@ -1,7 +1,5 @@
 #include "ui/fire_macro_page.hpp"
 
-#include <QColorDialog>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "app/editor.hpp"
@@ -36,58 +34,19 @@ class FireEdit : public TIntEdit {
   FireField field_;
 };
 
-const std::string& shownText(const FirePart& p, FireField f) {
-  switch (f) {
-    case FireField::Count:
-      return p.Edt_FireCnt;
-    case FireField::X:
-      return p.Edt_FireX;
-    case FireField::Y:
-      return p.Edt_FireY;
-    case FireField::Delay:
-      return p.Edt_FireTime;
-    case FireField::XOffset:
-      return p.Edt_FireXOffset;
-    case FireField::YOffset:
-      break;
-  }
-  return p.Edt_FireYOffset;
-}
-
-QLabel* clickLabel(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setCursor(Qt::PointingHandCursor);
-  l->setAttribute(Qt::WA_TranslucentBackground);
-  return l;
-}
-
 }  // namespace
 
 FireMacroPage::FireMacroPage(Editor& editor, const LanguageTexts& texts, QWidget* parent)
     : SkinnedPage(6, editor, texts, parent) {
-  chooseColour = [](const QColor& initial, QWidget* owner) -> std::optional<QColor> {
-    const QColor c = QColorDialog::getColor(initial, owner);
-    if (!c.isValid()) return std::nullopt;
-    return c;
-  };
+  chooseColour = askColour;
 }
 
 void FireMacroPage::onClick(QWidget* w, std::function<void()> action) {
-  clicks_.insert(w, std::move(action));
-  w->installEventFilter(this);
+  clicks_.add(w, this, std::move(action));
 }
 
 bool FireMacroPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const auto it = clicks_.constFind(watched);
-    if (it != clicks_.constEnd() && static_cast<QWidget*>(watched)->isEnabled()) {
-      const std::function<void()> action = it.value();  // the handler may redraw the page
-      action();
-      return true;
-    }
-  }
+  if (clicks_.handle(watched, event)) return true;
   return SkinnedPage::eventFilter(watched, event);
 }
 
@@ -248,7 +207,7 @@ void FireMacroPage::draw() {
     for (int f = 0; f < kFields; ++f) {
       TIntEdit* edit = fields_[part - 1][f];
       edit->setVisible(p.visible);
-      const QString text = qs(shownText(p, kFieldOrder[f]));
+      const QString text = qs(fieldText(p, kFieldOrder[f]));
       // Only a text that differs is put back, so typing keeps its cursor.
       if (edit->text() != text && !(edit->hasFocus() && text == "-")) {
         const QSignalBlocker block(edit);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "gunfire/fire_macros.hpp"
 #include "ui/edits.hpp"
+#include "ui/page_parts.hpp"
 #include "ui/page_widget.hpp"
 
 namespace quill {
@@ -49,7 +49,7 @@ class FireMacroPage : public SkinnedPage {
   SkinPicture* keepLeft_ = nullptr;
   QLabel* keepLeftLabel_ = nullptr;
   QColor fieldFont_{0, 128, 0}, fieldBack_{20, 24, 31}, fieldBorder_{45, 114, 189};
-  QHash<QObject*, std::function<void()>> clicks_;
+  ClickActions clicks_;
   FireRecorderPanel* recorder_ = nullptr;  // the hidden recorder, over the recoil picture
 };
 

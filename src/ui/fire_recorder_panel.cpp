@@ -37,20 +37,6 @@ QString qs(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QLabel* makeLabel(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setAttribute(Qt::WA_TranslucentBackground);
-  return l;
-}
-
-QLineEdit* makeEdit(const QString& name, QWidget* parent, int width) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->resize(width, 20);
-  return e;
-}
-
 QListWidget* makeList(const QString& name, QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
@@ -266,8 +252,7 @@ FireRecorderPanel::FireRecorderPanel(Editor& editor, const LanguageTexts& texts,
 }
 
 void FireRecorderPanel::onClick(QWidget* w, std::function<void()> action) {
-  clicks_.insert(w, std::move(action));
-  w->installEventFilter(this);
+  clicks_.add(w, this, std::move(action));
   w->setCursor(Qt::PointingHandCursor);
 }
 
@@ -315,14 +300,7 @@ bool FireRecorderPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
-  if (release && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const auto it = clicks_.constFind(watched);
-    if (it != clicks_.constEnd() && static_cast<QWidget*>(watched)->isEnabled()) {
-      const std::function<void()> action = it.value();
-      action();
-      return true;
-    }
-  }
+  if (clicks_.handle(watched, event)) return true;
   return QFrame::eventFilter(watched, event);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QFrame>
-#include <QHash>
 #include <array>
 #include <functional>
 
 #include "gunfire/fire_recorder.hpp"
 #include "resources/language.hpp"
+#include "ui/page_parts.hpp"
 
 class QComboBox;
 class QLabel;
@@ -67,7 +67,7 @@ class FireRecorderPanel : public QFrame {
   QLabel* insertLabel_ = nullptr;
   QLabel* insertYLabel_ = nullptr;
   QLabel* insertUnit_ = nullptr;
-  QHash<QObject*, std::function<void()>> clicks_;
+  ClickActions clicks_;
 };
 
 }  // namespace quill

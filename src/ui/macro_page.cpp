@@ -44,20 +44,6 @@ class RowDelegate : public QStyledItemDelegate {
   }
 };
 
-QLabel* makeLabel(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setAttribute(Qt::WA_TranslucentBackground);
-  return l;
-}
-
-QLineEdit* makeEdit(const QString& name, QWidget* parent, int width) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->resize(width, 20);
-  return e;
-}
-
 /// A smaller font for a caption whose text is wider than `width`.
 void fitCaption(QLabel* c, int width) {
   QFont f = c->font();
@@ -82,8 +68,7 @@ MacroPage::MacroPage(Editor& editor, const LanguageTexts& texts, QWidget* parent
     : SkinnedPage(4, editor, texts, parent) {}
 
 void MacroPage::onClick(QWidget* w, std::function<void()> action) {
-  clicks_.insert(w, std::move(action));
-  w->installEventFilter(this);
+  clicks_.add(w, this, std::move(action));
   w->setCursor(Qt::PointingHandCursor);
 }
 
@@ -534,15 +519,7 @@ bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
         return SkinnedPage::eventFilter(watched, event);
     }
   }
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const auto it = clicks_.constFind(watched);
-    if (it != clicks_.constEnd() && static_cast<QWidget*>(watched)->isEnabled()) {
-      const std::function<void()> action = it.value();  // copied: the page may redraw
-      action();
-      return true;
-    }
-  }
+  if (clicks_.handle(watched, event)) return true;
   return SkinnedPage::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "macros/macro_editor.hpp"
+#include "ui/page_parts.hpp"
 #include "ui/page_widget.hpp"
 
 class QComboBox;
@@ -85,7 +86,7 @@ class MacroPage : public SkinnedPage {
   QFrame* mousePopup_ = nullptr;
   QFrame* stepPopup_ = nullptr;  // Pnl_DevContent
   QHash<QString, QPushButton*> popupButtons_;
-  QHash<QObject*, std::function<void()>> clicks_;
+  ClickActions clicks_;
   int shownTopRestores_ = 0;  // the editor's scroll-back requests the list has followed
   // The layout's colours of the page's lists, fields and text buttons.
   QColor listBack_{31, 31, 31};

@@ -2,7 +2,6 @@
 // never passed, and event lists that are refused before anything is written.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,21 +16,10 @@ namespace {
 using ::testing::HasSubstr;
 using Bytes = std::vector<std::uint8_t>;
 
-class LibraryRecord : public ::testing::Test {
+class LibraryRecord : public test::CtlLibraryTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quill_record_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  LibraryRecord() : CtlLibraryTest("quill_record_") {}
 
-  test::CtlResult ctl(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--simulate", "--data-dir=" + (dir_ / "lib").string()});
-    return test::runCtlCaptured(args);
-  }
   test::CtlResult record(const std::string& delay, const std::vector<std::string>& events) {
     std::vector<std::string> args{"lib", "record", "M", "--delay=" + delay};
     args.insert(args.end(), events.begin(), events.end());
@@ -58,8 +46,6 @@ class LibraryRecord : public ::testing::Test {
     for (int used = 1 + 5 * keys; used < target; used += 4) out.push_back("mouse:middle-down");
     return out;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(LibraryRecord, RecordsKeysAndButtonsWithTheirDelays) {

@@ -2,7 +2,6 @@
 // library's folder.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,21 +15,10 @@ namespace {
 using ::testing::HasSubstr;
 using Bytes = std::vector<std::uint8_t>;
 
-class LibraryScripts : public ::testing::Test {
+class LibraryScripts : public test::CtlLibraryTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quill_script_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  LibraryScripts() : CtlLibraryTest("quill_script_") {}
 
-  test::CtlResult ctl(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--simulate", "--data-dir=" + (dir_ / "lib").string()});
-    return test::runCtlCaptured(args);
-  }
   std::string script(const std::string& text, const char* name = "m.txt") {
     std::ofstream(dir_ / name) << text;
     return (dir_ / name).string();
@@ -41,8 +29,6 @@ class LibraryScripts : public ::testing::Test {
   }
   /// The entry's bytes as `lib show --hex` prints them.
   std::string hex(const std::string& name) { return ctl({"lib", "show", name, "--hex"}).out; }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(LibraryScripts, PutMakesTheEntryAndGetGivesTheSameTextBack) {

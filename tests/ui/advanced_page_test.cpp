@@ -10,6 +10,7 @@
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "support/ui_window.hpp"
 #include "ui/advanced_page.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
@@ -70,17 +71,12 @@ class AdvancedPageTest : public QObject {
 
  private slots:
   void init() {
-    AppOptions o;
-    o.simulate = StorageKind::I2C;
-    o.virtualTime = true;
+    AppOptions o = test::simulatedOptions();
     o.pointerStore = (dir.path() + "/pointer.ini").toStdString();
     o.pointerApply = PointerApply::None;
     parts = compose(o);
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
-    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
-                                    [] { return std::optional<std::string>(); });
-    window->show();
+    window = test::shownWindow(*parts, [this](const std::string& m) { messages.push_back(m); });
     editor().ReFindDev();
     QCOMPARE(editor().state(), EditorState::Ready);
   }

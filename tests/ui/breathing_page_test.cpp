@@ -11,26 +11,16 @@
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
 #include "image/checksum.hpp"
+#include "support/ui_window.hpp"
 #include "ui/breathing_page.hpp"
 #include "ui/composition.hpp"
 #include "ui/edits.hpp"
 #include "ui/main_window.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
-
-AppOptions testOptions() {
-  AppOptions o;
-  o.simulate = StorageKind::I2C;
-  o.virtualTime = true;
-  return o;
-}
-
-void click(QWidget* w) {
-  QVERIFY2(w, "no such control");
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 /// A setting write as the wire shows it: one byte at a live address.
 QString settingByte(int address, int value) {
@@ -95,11 +85,8 @@ class BreathingPageTest : public QObject {
 
  private slots:
   void init() {
-    parts = compose(testOptions());
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
-    window->host().setDialogAnswers([](const std::string&) {},
-                                    [] { return std::optional<std::string>(); });
-    window->show();
+    parts = compose(simulatedOptions());
+    window = shownWindow(*parts);
   }
   void cleanup() {
     window.reset();

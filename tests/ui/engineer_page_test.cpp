@@ -14,18 +14,18 @@
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "support/ui_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/engineer_page.hpp"
 #include "ui/main_window.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
 
 AppOptions testOptions() {
-  AppOptions o;
-  o.simulate = StorageKind::I2C;
-  o.virtualTime = true;
+  AppOptions o = simulatedOptions();
   static QTemporaryDir dir;
   o.pointerStore = (dir.path() + "/pointer.ini").toStdString();
   // The custom gun codes file the tests add to stays in the test's own folder.
@@ -90,11 +90,10 @@ class EngineerPageTest : public QObject {
  private slots:
   void init() {
     parts = compose(testOptions());
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
-    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
-                                    [] { return std::optional<std::string>("VondramEKRTQ"); });
-    window->show();
+    window = shownWindow(
+        *parts, [this](const std::string& m) { messages.push_back(m); },
+        [] { return std::optional<std::string>("VondramEKRTQ"); });
     window->editor().ReFindDev();
     window->editor().pages.pageButtonClick(PageButton::Engineer);
     QVERIFY(window->page(7)->isVisible());

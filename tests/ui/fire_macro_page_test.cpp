@@ -12,40 +12,15 @@
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "support/ui_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/fire_macro_page.hpp"
 #include "ui/main_window.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
-
-AppOptions testOptions() {
-  AppOptions o;
-  o.simulate = StorageKind::I2C;
-  o.virtualTime = true;
-  return o;
-}
-
-void click(QWidget* w) {
-  QVERIFY2(w, "no such control");
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-/// A press and release on row `row` of a list, as the user gives it.
-void clickRow(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton) {
-  QVERIFY2(list && row < list->count(), "no such row");
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mousePress(list->viewport(), button, {}, at);
-  QTest::mouseRelease(list->viewport(), button, {}, at);
-}
-
-QStringList texts(QListWidget* list) {
-  QStringList out;
-  if (!list) return {"<no such list>"};
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-  return out;
-}
 
 /// A mouse button going down or up at `ms` on the events' own clock, as the window gets it.
 void sendButton(QWidget* w, Qt::MouseButton button, bool down, quint64 ms) {
@@ -118,11 +93,8 @@ class FireMacroPageTest : public QObject {
 
  private slots:
   void init() {
-    parts = compose(testOptions());
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
-    window->host().setDialogAnswers([](const std::string&) {},
-                                    [] { return std::optional<std::string>(); });
-    window->show();
+    parts = compose(simulatedOptions());
+    window = shownWindow(*parts);
     editor().ReFindDev();
     QCOMPARE(editor().state(), EditorState::Ready);
   }

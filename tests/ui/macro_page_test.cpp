@@ -15,10 +15,12 @@
 
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
+#include "support/ui_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
 
@@ -27,26 +29,6 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes readFile(const QString& path) {
   std::ifstream in(path.toStdString(), std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void click(QWidget* w) {
-  QVERIFY2(w, "no such control");
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-/// A press and release on row `row` of a list, as the user gives it.
-void clickRow(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton) {
-  QVERIFY2(list && row < list->count(), "no such row");
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mousePress(list->viewport(), button, {}, at);
-  QTest::mouseRelease(list->viewport(), button, {}, at);
-}
-
-QStringList texts(QListWidget* list) {
-  QStringList out;
-  if (!list) return {"<no such list>"};
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-  return out;
 }
 
 }  // namespace
@@ -85,17 +67,12 @@ class MacroPageTest : public QObject {
   void init() {
     dataDir = std::make_unique<QTemporaryDir>();
     QVERIFY(dataDir->isValid());
-    AppOptions o;
-    o.simulate = StorageKind::I2C;
-    o.virtualTime = true;
+    AppOptions o = simulatedOptions();
     o.dataDir = dataDir->path().toStdString();
     parts = compose(o);
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
-    window->host().setDialogAnswers(
-        [this](const std::string& m) { messages << QString::fromStdString(m); },
-        [] { return std::optional<std::string>(); });
-    window->show();
+    window = shownWindow(*parts,
+                         [this](const std::string& m) { messages << QString::fromStdString(m); });
   }
   void cleanup() {
     window.reset();

@@ -10,26 +10,16 @@
 #include <fstream>
 
 #include "app/editor.hpp"
+#include "support/ui_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
-  QVERIFY2(w, "no such control");
-  QTest::mouseClick(w, button, {}, w->rect().center());
-}
-
-void clickRow(QListWidget* list, int row) {
-  QVERIFY2(list && row < list->count(), "no such row");
-  const QPoint at = list->visualItemRect(list->item(row)).center();
-  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 }  // namespace
 
@@ -79,17 +69,12 @@ class MacroRecordingTest : public QObject {
   void init() {
     dataDir = std::make_unique<QTemporaryDir>();
     QVERIFY(dataDir->isValid());
-    AppOptions o;
-    o.simulate = StorageKind::I2C;
-    o.virtualTime = true;
+    AppOptions o = simulatedOptions();
     o.dataDir = dataDir->path().toStdString();
     parts = compose(o);
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
-    window->host().setDialogAnswers(
-        [this](const std::string& m) { messages << QString::fromStdString(m); },
-        [] { return std::optional<std::string>(); });
-    window->show();
+    window = shownWindow(*parts,
+                         [this](const std::string& m) { messages << QString::fromStdString(m); });
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   }
   void cleanup() {

@@ -14,29 +14,24 @@
 #include "app/editor.hpp"
 #include "device/simulated_mouse.hpp"
 #include "resources/layout_language.hpp"
+#include "support/ui_window.hpp"
 #include "ui/busy_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 #include "ui/small_dialogs.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
 
 AppOptions testOptions() {
-  AppOptions o;
-  o.simulate = StorageKind::I2C;
-  o.virtualTime = true;
+  AppOptions o = simulatedOptions();
   // The pointer settings stay out of the user's own configuration and desktop.
   static QTemporaryDir dir;
   o.pointerStore = (dir.path() + "/pointer.ini").toStdString();
   o.pointerApply = PointerApply::None;
   return o;
-}
-
-void click(QWidget* w) {
-  QVERIFY2(w, "no such control");
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 void hover(QWidget* w, bool enter) {
@@ -65,11 +60,8 @@ class MainWindowTest : public QObject {
  private slots:
   void init() {
     parts = compose(testOptions());
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
     messages.clear();
-    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
-                                    [] { return std::optional<std::string>(); });
-    window->show();
+    window = shownWindow(*parts, [this](const std::string& m) { messages.push_back(m); });
   }
   void cleanup() {
     window.reset();

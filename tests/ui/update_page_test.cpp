@@ -9,24 +9,14 @@
 #include "base/file_io.hpp"
 #include "device/simulated_mouse.hpp"
 #include "image/image_map.hpp"
+#include "support/ui_window.hpp"
 #include "ui/composition.hpp"
 #include "ui/main_window.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
-
-AppOptions testOptions() {
-  AppOptions o;
-  o.simulate = StorageKind::I2C;
-  o.virtualTime = true;
-  return o;
-}
-
-void click(QWidget* w) {
-  QVERIFY2(w, "no such control");
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 std::vector<std::uint8_t> patchBytes(std::size_t size) {
   std::vector<std::uint8_t> b(size);
@@ -55,12 +45,9 @@ class UpdatePageTest : public QObject {
   void init() {
     QVERIFY(dir.isValid());
     qputenv("QUILL4410_DATA_DIR", QDir(dir.path()).filePath("data").toUtf8());
-    parts = compose(testOptions());
-    window = std::make_unique<MainWindow>(*parts->editor, parts->host, parts->texts, parts->sim);
+    parts = compose(simulatedOptions());
     messages.clear();
-    window->host().setDialogAnswers([this](const std::string& m) { messages.push_back(m); },
-                                    [] { return std::optional<std::string>(); });
-    window->show();
+    window = shownWindow(*parts, [this](const std::string& m) { messages.push_back(m); });
     window->editor().ReFindDev();
     QCOMPARE(window->editor().state(), EditorState::Ready);
     click(label("Btn_Update_1"));

@@ -7,11 +7,13 @@
 #include <QtTest>
 
 #include "app/editor.hpp"
+#include "support/ui_window.hpp"
 #include "ui/app_options.hpp"
 #include "ui/composition.hpp"
 #include "ui/window_capture.hpp"
 
 using namespace quill;
+using namespace quill::test;
 
 namespace {
 
@@ -150,9 +152,7 @@ class WindowCaptureTest : public QObject {
       QCOMPARE(!o.error.empty(), c.error);
     }
     // The window's recorder captures in the window unless told otherwise.
-    AppOptions o;
-    o.simulate = StorageKind::I2C;
-    o.virtualTime = true;
+    AppOptions o = simulatedOptions();
     const std::unique_ptr<Composition> parts = compose(o);
     QVERIFY(dynamic_cast<WindowCapture*>(parts->capture.get()));
     QCOMPARE(parts->editor->recorder.source(), static_cast<CaptureSource*>(parts->capture.get()));
