@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.hpp"
 #include "image/checksum.hpp"
 #include "image/config_image.hpp"
 #include "image/presets.hpp"
 #include "resources/resource_store.hpp"
-#include "base/file_io.hpp"
 
 namespace quill {
 namespace {
