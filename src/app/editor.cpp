@@ -7,7 +7,6 @@
 #include "base/file_io.hpp"
 #include "base/text.hpp"
 #include "buttons/key_codes.hpp"
-#include "firmware/saved_images.hpp"
 #include "image/presets.hpp"
 #include "resources/language.hpp"
 
@@ -415,7 +414,7 @@ bool Editor::presetButtonClick(int n) {
     return false;
   }
   DefaultParameterConfirm(n);
-  return wholeWriteStarted_ && lastWriteComplete_ && !lastWriteDiffered_;
+  return wholeWrite_.started() && lastWriteComplete_ && !wholeWrite_.differed();
 }
 
 void Editor::DefaultParameterConfirm(int n) {
@@ -426,7 +425,7 @@ void Editor::DefaultParameterConfirm(int n) {
   LockPages();
   host_.showBusy();
   const StorageKind kind = *edit_.storageKind;
-  if (!takeSnapshot(kind)) {
+  if (!wholeWrite_.takeSnapshot(kind)) {
     abandonWholeWrite();
     return;
   }
@@ -451,9 +450,7 @@ void Editor::DefaultParameterConfirm(int n) {
   // What is written is the image as unpacked: a preset section that failed its check goes out
   // as its rebuilt default.
   image.PackImage(kind);
-  const auto sent = image.DataBuf(kind);
-  const std::vector<std::uint8_t> written(sent.begin(), sent.end());
-  writeWholeImage(kind);
+  const std::vector<std::uint8_t> written = sendWholeImage(kind);
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   UpdatingUI = false;
@@ -465,9 +462,9 @@ bool Editor::Btn_DefaultClick() {
   engineer.showResult(false);
   if (!handlesValid()) return false;
   TLDefaultParameter();
-  if (!wholeWriteStarted_) return false;
+  if (!wholeWrite_.started()) return false;
   engineer.showResult(true);
-  return lastWriteComplete_ && !lastWriteDiffered_;
+  return lastWriteComplete_ && !wholeWrite_.differed();
 }
 
 void Editor::TLDefaultParameter() {
@@ -477,16 +474,14 @@ void Editor::TLDefaultParameter() {
   closePopups();
   host_.showBusy();
   const StorageKind kind = *edit_.storageKind;
-  if (!takeSnapshot(kind)) {
+  if (!wholeWrite_.takeSnapshot(kind)) {
     abandonWholeWrite();
     return;
   }
   syncDefaultsInputs();
   image.RestoreDefaults(kind);
   DataBufToUI();
-  const auto sent = image.DataBuf(kind);
-  const std::vector<std::uint8_t> written(sent.begin(), sent.end());
-  writeWholeImage(kind);
+  const std::vector<std::uint8_t> written = sendWholeImage(kind);
   host_.hideBusy();
   UpdatingUI = false;
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
@@ -579,7 +574,7 @@ bool Editor::loadConfigurationFile(const std::string& path, LoadCheck check) {
   // A file shorter than the image fills it as far as it goes; the rest keeps what was read.
   image.setDataBuf(kind, file);
   MemoToDataBuf();
-  return wholeWriteStarted_ && lastWriteComplete_ && !lastWriteDiffered_;
+  return wholeWrite_.started() && lastWriteComplete_ && !wholeWrite_.differed();
 }
 
 AcceptedIdentities Editor::acceptedIdentities() const {
@@ -595,7 +590,7 @@ void Editor::MemoToDataBuf() {
   closePopups();
   host_.stopTimer(TimerId::DevTimer);
   LockPages();
-  if (!takeSnapshot(kind)) {
+  if (!wholeWrite_.takeSnapshot(kind)) {
     abandonWholeWrite();
     return;
   }
@@ -605,44 +600,11 @@ void Editor::MemoToDataBuf() {
   host_.showBusy();
   // Sections that failed their checks go out as their rebuilt defaults.
   image.PackImage(kind);
-  const auto sent = image.DataBuf(kind);
-  const std::vector<std::uint8_t> written(sent.begin(), sent.end());
-  writeWholeImage(kind);
+  const std::vector<std::uint8_t> written = sendWholeImage(kind);
   host_.hideBusy();
   host_.startTimer(TimerId::DevTimer, kDevTimerMs);
   ResetMouse();
   compareAfterRestart(kind, written);
-}
-
-// --- snapshots around whole-image writes
-// -----------------------------------------------------------
-
-bool Editor::takeSnapshot(StorageKind kind) {
-  wholeWriteStarted_ = false;
-  lastWriteDiffered_ = false;
-  lastSnapshot_.clear();
-  // Read into DataBuf, which may already hold what is about to be written (a loaded file): it
-  // gets that back afterwards.
-  const auto buf = image.DataBuf(kind);
-  const std::vector<std::uint8_t> pending(buf.begin(), buf.end());
-  const bool complete = io_.readWholeImage(kind);
-  const std::vector<std::uint8_t> current(buf.begin(), buf.end());
-  image.setDataBuf(kind, pending);
-  if (!complete) {
-    host_.message(
-        "The mouse's configuration could not be read completely, so no snapshot of it could be "
-        "saved. Nothing was written.");
-    return false;
-  }
-  SavedImage saved = saveImage(SavedImageUse::Snapshot, kind, current);
-  if (!saved) {
-    host_.message("No snapshot of the mouse's configuration could be saved: " + saved.error +
-                  " Nothing was written.");
-    return false;
-  }
-  lastSnapshot_ = saved.path;
-  wholeWriteStarted_ = true;
-  return true;
 }
 
 void Editor::abandonWholeWrite() {
@@ -653,31 +615,16 @@ void Editor::abandonWholeWrite() {
   viewChanged();
 }
 
+std::vector<std::uint8_t> Editor::sendWholeImage(StorageKind kind) {
+  const auto sent = image.DataBuf(kind);
+  std::vector<std::uint8_t> written(sent.begin(), sent.end());
+  writeWholeImage(kind);
+  return written;
+}
+
 void Editor::compareAfterRestart(StorageKind kind, const std::vector<std::uint8_t>& written) {
-  lastWriteDiffered_ = false;
-  const std::string where =
-      lastSnapshot_.empty()
-          ? std::string()
-          : " The configuration it held before is saved in " + lastSnapshot_ + ".";
-  if (!handlesValid() || NoDevice || edit_.storageKind != kind) {
-    if (!where.empty()) host_.message("The mouse is not back after its restart." + where);
-    return;
-  }
-  if (!lastReadComplete_) {
-    host_.message(
-        "The mouse could not be read completely after its restart, so what it holds could not be "
-        "compared with what was written." +
-        where);
-    return;
-  }
-  const auto now = image.DataBuf(kind);
-  std::size_t differ = 0;
-  for (std::size_t i = 0; i < written.size() && i < now.size(); ++i)
-    if (written[i] != now[i]) ++differ;
-  if (differ == 0) return;
-  lastWriteDiffered_ = true;
-  host_.message("After its restart the mouse holds " + std::to_string(differ) +
-                (differ == 1 ? " byte" : " bytes") + " other than what was written." + where);
+  const bool back = handlesValid() && !NoDevice && edit_.storageKind == kind;
+  wholeWrite_.compareAfterRestart(written, image.DataBuf(kind), back, lastReadComplete_);
 }
 
 // --- patch code
@@ -717,93 +664,35 @@ FirmwareOutcome Editor::Btn_PatchCodeClick() {
 
 FirmwareOutcome Editor::programPatchFile(const PatchFile& file,
                                          const FirmwareProgramOptions& options) {
-  FirmwareOutcome out;
-  auto say = [&](FirmwareStage stage, std::string message) {
-    out.stage = stage;
-    out.message = std::move(message);
-    // Said even when it went well: the read after the restart shows the mode page, not this one.
-    if (stage != FirmwareStage::Planned) host_.message(out.message);
-    firmware.showOutcome(out);
-    return out;
-  };
   if (!handlesValid() || !edit_.storageKind) {
     host_.message(text("Str022"));
-    return out;
+    return {};
   }
-  const StorageKind kind = *edit_.storageKind;
-  if (std::optional<std::string> refusal = patchFileRefusal(file, kind))
-    return say(FirmwareStage::Refused, *refusal);
-
-  // From here to the restart nothing else may talk to the mouse or change the pages.
-  closePopups();
-  UpdatingUI = true;
-  host_.stopTimer(TimerId::DevTimer);
-  LockPages();
-  host_.showBusy();
-  auto stopBeforeRestart = [&](FirmwareStage stage, std::string message) {
-    abandonWholeWrite();
-    return say(stage, std::move(message));
+  FirmwareSession session;
+  session.hold = [this] {
+    closePopups();
+    UpdatingUI = true;
+    host_.stopTimer(TimerId::DevTimer);
+    LockPages();
+    host_.showBusy();
   };
-
-  // The mouse as it is now: the backup, and the header bytes and profiles the write keeps.
-  lastReadComplete_ = io_.readWholeImage(kind);
-  syncDefaultsInputs();
-  image.UnpackImage(kind);
-  firmware.refreshFromImage(kind);
-  DataBufToUI();
-  if (!lastReadComplete_)
-    return stopBeforeRestart(FirmwareStage::ReadFailed,
-                             "The mouse could not be read completely, so no backup of its "
-                             "configuration could be made. Nothing was written.");
-  PatchPlanResult planned = planPatchWrite(file, image, kind);
-  if (!planned.plan) return stopBeforeRestart(FirmwareStage::Refused, planned.refusal);
-  out.plan = planned.plan;
-  const PatchPlan& plan = *planned.plan;
-  if (options.dryRun)
-    return stopBeforeRestart(FirmwareStage::Planned,
-                             "Checked: the patch code fits this mouse (checksum " +
-                                 checksumText(plan.checksum) + "). Nothing was written.");
-
-  const auto current = image.DataBuf(kind);
-  SavedImage backup = saveImage(SavedImageUse::Backup, kind, current, options.backupPath);
-  if (!backup)
-    return stopBeforeRestart(FirmwareStage::BackupFailed,
-                             "The backup of the mouse's configuration could not be saved: " +
-                                 backup.error + " Nothing was written.");
-  out.backupPath = backup.path;
-  const std::string where = " Its configuration before the update is saved in " + backup.path +
-                            "; Load Profile restores it.";
-
-  out.write = writeAndVerify(port_, plan);
-  if (!out.write.verified)
-    return stopBeforeRestart(
-        FirmwareStage::NotVerified,
-        "The patch code was not written correctly: " + std::to_string(out.write.differingBytes) +
-            " bytes differed when read back, after writing it twice. The mouse was not "
-            "restarted." +
-            where);
-
-  host_.hideBusy();
-  UpdatingUI = false;
-  ResetMouse();
-  if (!handlesValid() || NoDevice || edit_.storageKind != kind) {
-    // The presence poll takes the mouse up again whenever it comes back.
-    host_.startTimer(TimerId::DevTimer, kDevTimerMs);
-    return say(FirmwareStage::NotBack,
-               "The patch code was written and checked, but the mouse did not come back after "
-               "its restart. Unplug it and plug it in again." +
-                   where);
-  }
-  out.checksumAfter = image.storedPatchChecksum(kind);
-  if (*out.checksumAfter != plan.checksum)
-    return say(FirmwareStage::ChecksumDiffers,
-               "After its restart the mouse reports the patch-code checksum " +
-                   checksumText(*out.checksumAfter) + ", but " + checksumText(plan.checksum) +
-                   " was written." + where);
-  return say(FirmwareStage::Done,
-             "The patch code was written and checked, and the mouse was "
-             "restarted. Patch-code checksum: " +
-                 checksumText(*out.checksumAfter) + ".");
+  session.release = [this] { abandonWholeWrite(); };
+  session.read = [this](StorageKind kind) {
+    lastReadComplete_ = io_.readWholeImage(kind);
+    syncDefaultsInputs();
+    image.UnpackImage(kind);
+    firmware.refreshFromImage(kind);
+    DataBufToUI();
+    return lastReadComplete_;
+  };
+  session.restart = [this](StorageKind kind) {
+    host_.hideBusy();
+    UpdatingUI = false;
+    ResetMouse();
+    return handlesValid() && !NoDevice && edit_.storageKind == kind;
+  };
+  session.resumePoll = [this] { host_.startTimer(TimerId::DevTimer, kDevTimerMs); };
+  return firmware.program(file, *edit_.storageKind, port_, session, options);
 }
 
 MacroHooks Editor::macroHooks() {
@@ -855,11 +744,7 @@ FireMacroHooks Editor::fireMacroHooks() {
   };
   h.coloursChanged = [this] {
     // The Breathing Light page's swatches show the same ten colours.
-    for (std::size_t i = 0; i < lighting.palette.size(); ++i) {
-      const std::size_t at = vendor::kLedColours + 3 * i;
-      lighting.palette[i] =
-          Rgb{image.VendorSection[at], image.VendorSection[at + 1], image.VendorSection[at + 2]};
-    }
+    lighting.coloursFromImage();
     viewChanged(ViewPart::Lighting);
   };
   return h;

@@ -21,6 +21,7 @@
 #include "fire/fire_keys.hpp"
 #include "firmware/firmware.hpp"
 #include "firmware/patch_file.hpp"
+#include "firmware/whole_write.hpp"
 #include "gunfire/fire_macros.hpp"
 #include "image/config_file.hpp"
 #include "image/config_image.hpp"
@@ -119,12 +120,12 @@ class Editor {
   // --- snapshots before whole-image writes -------------------------------------------------
   /// Where the snapshot taken before the last whole-image write (preset, defaults, load) was
   /// saved; empty when none was taken.
-  const std::string& lastSnapshotPath() const { return lastSnapshot_; }
+  const std::string& lastSnapshotPath() const { return wholeWrite_.snapshotPath(); }
   /// Whether the last whole-image write went ahead (it does not when no snapshot could be taken).
-  bool lastWholeWriteStarted() const { return wholeWriteStarted_; }
+  bool lastWholeWriteStarted() const { return wholeWrite_.started(); }
   /// Whether the mouse, read after the restart, held something else than the last whole-image
   /// write sent (false when it matched or could not be compared).
-  bool lastWriteDiffered() const { return lastWriteDiffered_; }
+  bool lastWriteDiffered() const { return wholeWrite_.differed(); }
 
   // --- patch code --------------------------------------------------------------------------
   /// The page button of the Update page: opening it unloads the file.
@@ -192,9 +193,9 @@ class Editor {
   std::string text(std::string_view key) const;
   void syncDefaultsInputs();
   bool writeWholeImage(StorageKind kind);
-  /// Saves the mouse's current image as a snapshot; DataBuf keeps what it held. False, after
-  /// saying why, when it cannot be read whole or saved.
-  bool takeSnapshot(StorageKind kind);
+  /// Writes the image's DataBuf whole; returns what was sent, for the comparison after the
+  /// restart.
+  std::vector<std::uint8_t> sendWholeImage(StorageKind kind);
   /// After the restart that follows a whole-image write: says when the mouse holds something
   /// else than `written`, or did not come back.
   void compareAfterRestart(StorageKind kind, const std::vector<std::uint8_t>& written);
@@ -254,9 +255,8 @@ class Editor {
   bool resetting_ = false;
   bool lastWriteComplete_ = true;
   bool lastReadComplete_ = true;
-  bool wholeWriteStarted_ = true;
-  bool lastWriteDiffered_ = false;
-  std::string lastSnapshot_;
+  /// The snapshot before, and the comparison after, every whole-image write.
+  WholeWriteGuard wholeWrite_{context()};
 
  private:
   /// The open mouse's kind for the listener's thread: -1 none, 0 EEPROM, 1 Flash.

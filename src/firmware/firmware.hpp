@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "firmware/patch_file.hpp"
+#include "image/device_port.hpp"
 #include "image/edit_context.hpp"
 
 namespace quill {
@@ -43,11 +45,24 @@ struct FirmwareOutcome {
   bool ok() const { return stage == FirmwareStage::Done || stage == FirmwareStage::Planned; }
 };
 
+/// What an update needs of the editor around it.
+struct FirmwareSession {
+  /// Keeps everything else off the mouse and the pages until the restart.
+  std::function<void()> hold;
+  /// Gives the mouse and the pages back when the update stops before the restart.
+  std::function<void()> release;
+  /// A fresh read of the whole image, unpacked and shown; false when it was incomplete.
+  std::function<bool(StorageKind)> read;
+  /// Restarts the mouse and reads it; true when it is back, with the same kind.
+  std::function<bool(StorageKind)> restart;
+  /// Starts the presence poll again.
+  std::function<void()> resumePoll;
+};
+
 /// Patch code: the Update page (`Btn_LoadBIN`, `Btn_Program`, the file label and the result),
-/// the file the page loaded, and the engineer page's checksum field. It holds the loaded file
-/// itself, so that nothing a read of the mouse does can replace or half-apply it; the bytes for
-/// the mouse are only cut out of it when it is programmed. The programming itself is sequenced by
-/// the editor with the rules of patch_file.hpp.
+/// the file the page loaded, the engineer page's checksum field, and the update itself. It holds
+/// the loaded file, so that nothing a read of the mouse does can replace or half-apply it; the
+/// bytes for the mouse are only cut out of it when it is programmed.
 class Firmware {
  public:
   explicit Firmware(EditContext ctx) : ctx_(std::move(ctx)) {}
@@ -65,6 +80,13 @@ class Firmware {
   void updatePageOpened();
   /// The loaded file; nothing before a load.
   const std::optional<PatchFile>& loadedFile() const { return loaded_; }
+
+  /// The whole update of one file on an open mouse of `kind`: checks, a fresh read, the backup,
+  /// the write with its read-back, the restart and the read that shows the new checksum. Every
+  /// fault stops it before the mouse is harmed, and says why.
+  FirmwareOutcome program(const PatchFile& file, StorageKind kind, DevicePort& port,
+                          const FirmwareSession& session,
+                          const FirmwareProgramOptions& options = {});
 
   /// Shows how an update ended on the page.
   void showOutcome(const FirmwareOutcome& outcome);

@@ -40,6 +40,9 @@ class Lighting : public LightingSource {
   /// boxes from the mask, the effect list, the NT count, the strip, the selected effect, the
   /// breathing fields, the colours, and the page's pictures (they never contradict the fields).
   void refreshFromImage();
+  /// The palette and the CPI colours as the working copy holds them, after another subsystem
+  /// stored colours there.
+  void coloursFromImage();
   /// No mouse: no LED type is known.
   void clear();
   /// `TLRefreshLEDTypeMode`: the identifier, the type's controls and the box captions.
@@ -143,7 +146,6 @@ class Lighting : public LightingSource {
   void markButton(int position);
   bool writeModeByte(std::uint8_t value);
   bool storeColourByte(std::size_t offset, long value);
-  void coloursFromImage();
   std::span<std::uint8_t, ledstrip::kSize> stripSection();
 
   EditContext ctx_;
